@@ -1,0 +1,116 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Rect Rect::Intersect(const Rect& o) const {
+    const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const float x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0.0f, 0.0f};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+RectTransform* RectTransform::parentRect() const {
+    for (Transform* t = parent(); t; t = t->parent())
+        if (auto* rt = dynamic_cast<RectTransform*>(t)) return rt;
+    return nullptr;
+}
+
+bool RectTransform::IsCanvasRoot(Rect& out) const {
+    const GameObject* go = gameObject();
+    if (!go) return false;
+    Canvas* c = go->GetComponent<Canvas>();
+    if (!c || parentRect()) return false;
+    const Vec2 size = c->size();
+    out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return true;
+}
+
+Rect RectTransform::ParentRect() const {
+    if (RectTransform* p = parentRect()) return p->rect();
+    return {};
+}
+
+Rect RectTransform::rect() const {
+    Rect root;
+    if (IsCanvasRoot(root)) return root;
+    const Rect p = ParentRect();
+    const Vec2 span = (anchorMax - anchorMin) * p.size();
+    const Vec2 size = span + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+RectTransform::Frame RectTransform::canvasFrame() const {
+    const Vec3 s3 = localScale();
+    const Vec2 scale{s3.x, s3.y};
+    Rect root;
+    if (IsCanvasRoot(root)) {
+        // The root spans the canvas from (0, 0); its local origin is its pivot.
+        return Frame{-root.min(), Vec2(1.0f)};
+    }
+    RectTransform* p = parentRect();
+    const Rect pr = p ? p->rect() : Rect{};
+    const Vec2 aMin = pr.min() + anchorMin * pr.size();
+    const Vec2 aMax = pr.min() + anchorMax * pr.size();
+    const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    const Frame parentFrame = p ? p->canvasFrame() : Frame{};
+    // local -> parent: pivotPos + scale * local; then the parent's frame.
+    return Frame{parentFrame.Apply(pivotPos), parentFrame.scale * scale};
+}
+
+Rect RectTransform::worldRect() const {
+    const Frame f = canvasFrame();
+    const Rect r = rect();
+    const Vec2 a = f.Apply(r.min()), b = f.Apply(r.max());
+    return Rect::MinMax(glm::min(a, b), glm::max(a, b));
+}
+
+Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
+    const Frame f = canvasFrame();
+    const Vec2 s{f.scale.x != 0.0f ? f.scale.x : 1e-6f, f.scale.y != 0.0f ? f.scale.y : 1e-6f};
+    return (canvasPoint - f.offset) / s;
+}
+
+Vec2 RectTransform::LocalToCanvas(Vec2 localPoint) const { return canvasFrame().Apply(localPoint); }
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    const Vec2 offset = v - offsetMin();
+    sizeDelta -= offset;
+    anchoredPosition += offset * (Vec2(1.0f) - pivot);
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    const Vec2 offset = v - offsetMax();
+    sizeDelta += offset;
+    anchoredPosition += offset * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = int(axis);
+    const Rect p = ParentRect();
+    const float parentSize = i == 0 ? p.width : p.height;
+    sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
+}
+
+void RectTransform::StretchToParent() {
+    anchorMin = {0.0f, 0.0f};
+    anchorMax = {1.0f, 1.0f};
+    anchoredPosition = {0.0f, 0.0f};
+    sizeDelta = {0.0f, 0.0f};
+}
+
+Canvas* RectTransform::canvas() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Canvas>(true) : nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    Canvas* found = nullptr;
+    for (const Transform* t = this; t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+} // namespace eng
