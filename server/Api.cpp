@@ -1,0 +1,472 @@
+#include "server/Api.h"
+
+#include "server/ApiError.h"
+#include "server/Crypto.h"
+#include "server/Log.h"
+#include "server/OnlineRecord.h"
+#include "server/Validation.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace dls {
+namespace {
+
+using json = nlohmann::json;
+using Req = httplib::Request;
+using Res = httplib::Response;
+using Body = std::string;
+
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kMaxPlayedTimeMs = std::int64_t{1} << 53; // exact in every JSON reader
+
+void Answer(Res& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void AnswerError(Res& res, int status, const std::string& code, const std::string& message) {
+    Answer(res, status, json{{"error", {{"code", code}, {"message", message}}}});
+}
+
+// Runs a handler, turning its failures into error answers.
+template <class F>
+void RunGuarded(F handler, Res& res) {
+    try {
+        handler();
+    } catch (const ApiError& e) {
+        AnswerError(res, e.status, e.code, e.what());
+        if (e.retryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(e.retryAfterSeconds));
+    } catch (const StoreError& e) {
+        Log::Error(std::string("store: ") + e.what());
+        AnswerError(res, 500, "internal", "the service could not complete the call");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("handler: ") + e.what());
+        AnswerError(res, 500, "internal", "the service could not complete the call");
+    }
+}
+
+} // namespace
+
+std::function<void(const httplib::Request&, httplib::Response&)> Api::NoBody(Call call) {
+    return [this, call](const Req& req, Res& res) {
+        static const std::string kNoBody;
+        RunGuarded([&] { (this->*call)(req, kNoBody, res); }, res);
+    };
+}
+
+// The body is read here rather than by cpp-httplib, because its own limit only
+// applies to bodies sent with a Content-Length; this one also stops a chunked
+// body at 64 KiB.
+std::function<void(const httplib::Request&, httplib::Response&, const httplib::ContentReader&)> Api::WithBody(
+    Call call) {
+    return [this, call](const Req& req, Res& res, const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        const bool complete = reader([&](const char* data, std::size_t size) {
+            if (body.size() + size > limits::kBodyBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, size);
+            return true;
+        });
+        if (tooLarge || res.status == 413) {
+            AnswerError(res, 413, "body_too_large", "the body is larger than 64 KiB");
+            return;
+        }
+        if (!complete) {
+            AnswerError(res, 400, "bad_request", "the body could not be read");
+            return;
+        }
+        RunGuarded([&] { (this->*call)(req, body, res); }, res);
+    };
+}
+
+namespace {
+
+json ParseObject(const std::string& text) {
+    json body = json::parse(text, nullptr, false);
+    if (body.is_discarded()) throw ApiError(400, "malformed_json", "the body is not valid JSON");
+    if (!body.is_object()) throw ApiError(400, "malformed_json", "the body must be a JSON object");
+    return body;
+}
+
+const json& Field(const json& body, const char* name) {
+    const auto it = body.find(name);
+    if (it == body.end() || it->is_null()) throw BadRequest(std::string(name) + ": required");
+    return *it;
+}
+
+std::string StringField(const json& body, const char* name) {
+    const json& v = Field(body, name);
+    if (!v.is_string()) throw BadRequest(std::string(name) + ": must be a string");
+    return v.get<std::string>();
+}
+
+std::int64_t IntegerField(const json& v, const std::string& name, std::int64_t min, std::int64_t max) {
+    if (!v.is_number_integer()) throw BadRequest(name + ": must be an integer");
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+        throw BadRequest(name + ": out of range");
+    const std::int64_t value = v.get<std::int64_t>();
+    if (value < min || value > max)
+        throw BadRequest(name + ": must be between " + std::to_string(min) + " and " + std::to_string(max));
+    return value;
+}
+
+std::int64_t QueryInteger(const httplib::Request& req, const char* name, std::int64_t fallback, std::int64_t min,
+                          std::int64_t max) {
+    if (!req.has_param(name)) return fallback;
+    const auto value = ParseInteger(req.get_param_value(name), min, max);
+    if (!value)
+        throw BadRequest(std::string(name) + ": must be an integer from " + std::to_string(min) + " to " +
+                         std::to_string(max));
+    return *value;
+}
+
+std::string QueryStatistic(const httplib::Request& req) {
+    if (!req.has_param("statistic")) throw BadRequest("statistic: required");
+    std::string name = req.get_param_value("statistic");
+    if (!IsStatisticName(name)) throw BadRequest("statistic: must match [A-Za-z0-9_]{1,64}");
+    return name;
+}
+
+json EntriesJson(const std::vector<LeaderboardEntry>& entries) {
+    json out = json::array();
+    for (const auto& e : entries) {
+        out.push_back(
+            {{"position", e.position}, {"player_id", e.playerId}, {"display_name", e.displayName}, {"value", e.value}});
+    }
+    return out;
+}
+
+json SavedGameJson(const SavedGame& game) {
+    return {{"data_base64", Base64Encode(game.data.data(), game.data.size())},
+            {"played_time_ms", game.playedTimeMs},
+            {"description", game.description},
+            {"modified", FormatIso8601(game.modifiedMs)},
+            {"version", game.version}};
+}
+
+std::string PathName(const httplib::Request& req, const char* what) {
+    std::string name = req.matches[1];
+    if (!IsKeyName(name)) throw BadRequest(std::string(what) + ": must match [A-Za-z0-9_.-]{1,64}");
+    return name;
+}
+
+} // namespace
+
+Api::Api(Store& store, const Clock& clock, const ServerOptions& options)
+    : store_(store),
+      clock_(clock),
+      options_(options),
+      logins_(clock, options.loginLimit),
+      dummySecret_(HashSecret(NewToken(), options.secretIterations)) {}
+
+void Api::LimitLogins(const httplib::Request& req) {
+    if (logins_.Allow(req.remote_addr)) return;
+    const int retry = std::max(1, logins_.RetryAfterSeconds(req.remote_addr));
+    ApiError error(429, "too_many_requests",
+                   "too many login attempts from this address; retry in " + std::to_string(retry) + " s");
+    error.retryAfterSeconds = retry;
+    throw error;
+}
+
+void Api::PruneTicketsNow(std::int64_t nowMs) {
+    constexpr std::int64_t kPruneEveryMs = 10 * 60 * 1000;
+    std::int64_t last = lastPruneMs_.load();
+    if (nowMs - last < kPruneEveryMs || !lastPruneMs_.compare_exchange_strong(last, nowMs)) return;
+    store_.DeleteTicketsIdleBefore(nowMs - options_.ticketIdleLimit.count());
+}
+
+std::int64_t Api::Authenticate(const httplib::Request& req, TicketKind kind) {
+    const std::string header = req.get_header_value("Authorization");
+    constexpr std::string_view kScheme = "Bearer ";
+    if (header.empty()) throw ApiError(401, "missing_ticket", "the call needs Authorization: Bearer <ticket>");
+    if (header.size() <= kScheme.size() || header.size() > 256 ||
+        !std::equal(kScheme.begin(), kScheme.end(), header.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        throw ApiError(401, "invalid_ticket", "the ticket is not valid");
+    }
+    const std::string hash = TokenHash(std::string_view(header).substr(kScheme.size()));
+    const auto ticket = store_.FindTicket(kind, hash);
+    if (!ticket) throw ApiError(401, "invalid_ticket", "the ticket is not valid");
+    const std::int64_t now = clock_.NowMs();
+    const std::int64_t idle = now - ticket->lastUsedMs;
+    if (idle >= options_.ticketIdleLimit.count()) {
+        store_.DeleteTicket(hash);
+        throw ApiError(401, "expired_ticket", "the ticket has expired; log in again");
+    }
+    if (idle >= options_.ticketTouchInterval.count()) store_.TouchTicket(hash, now);
+    return ticket->subject;
+}
+
+void Api::LoginCustomId(const Req& req, const Body& rawBody, Res& res) {
+    LimitLogins(req);
+    const json body = ParseObject(rawBody);
+    const std::string titleId = StringField(body, "title_id");
+    if (titleId != options_.titleId) throw ApiError(400, "unknown_title", "title_id: this server serves another title");
+    const std::string customId = StringField(body, "custom_id");
+    if (!IsCustomId(customId)) throw BadRequest("custom_id: 1 to 100 printable ASCII characters without spaces");
+    bool create = false;
+    if (auto it = body.find("create_account"); it != body.end() && !it->is_null()) {
+        if (!it->is_boolean()) throw BadRequest("create_account: must be true or false");
+        create = it->get<bool>();
+    }
+    const std::int64_t now = clock_.NowMs();
+    PruneTicketsNow(now);
+    const std::string ticket = NewToken();
+    const auto idBytes = RandomBytes(8);
+    const auto outcome =
+        store_.LoginCustomId(customId, create, ToHex(idBytes.data(), idBytes.size()), TokenHash(ticket), now);
+    if (!outcome) throw ApiError(404, "account_not_found", "no account has this custom_id");
+    Answer(res, 200,
+           {{"session_ticket", ticket}, {"player_id", outcome->playerId}, {"newly_created", outcome->newlyCreated}});
+}
+
+void Api::SetDisplayName(const Req& req, const Body& rawBody, Res& res) {
+    const std::int64_t account = Authenticate(req, TicketKind::Session);
+    const json body = ParseObject(rawBody);
+    const std::string name = StringField(body, "display_name");
+    if (!IsDisplayText(name, limits::kDisplayNameMax))
+        throw BadRequest("display_name: 1 to 64 characters of UTF-8 text without control characters");
+    store_.SetDisplayName(account, name);
+    Answer(res, 200, {{"display_name", name}});
+}
+
+void Api::GetUserData(const Req& req, const Body&, Res& res) {
+    const std::int64_t accountId = Authenticate(req, TicketKind::Session);
+    const auto account = store_.FindAccount(accountId);
+    if (!account) throw ApiError(401, "invalid_ticket", "the ticket's account no longer exists");
+    auto rows = store_.GetUserData(accountId);
+    // The server-owned fields are put in on every read (OnlineRecord.h).
+    const auto it = rows.find(std::string(kOnlineRecordKey));
+    if (it != rows.end() || HasServerFields(account->banned, account->scoreAdd)) {
+        UserDataValue record;
+        if (it != rows.end() && IsOnlineRecord(it->second.value))
+            record = it->second;
+        else if (it != rows.end())
+            record.updatedMs = it->second.updatedMs;
+        record.value = WithServerFields(record.value, account->banned, account->scoreAdd);
+        record.updatedMs = std::max(record.updatedMs, account->flagsUpdatedMs);
+        rows[std::string(kOnlineRecordKey)] = record;
+    }
+    json data = json::object();
+    for (const auto& [key, v] : rows) data[key] = {{"value", v.value}, {"updated", FormatIso8601(v.updatedMs)}};
+    Answer(res, 200, {{"data", data}});
+}
+
+void Api::SetUserData(const Req& req, const Body& rawBody, Res& res) {
+    const std::int64_t accountId = Authenticate(req, TicketKind::Session);
+    const json body = ParseObject(rawBody);
+    const json& data = Field(body, "data");
+    if (!data.is_object()) throw BadRequest("data: must be an object of KEY: TEXT");
+    if (data.size() > limits::kUserDataKeysPerWrite)
+        throw BadRequest("data: at most " + std::to_string(limits::kUserDataKeysPerWrite) + " keys a write");
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : data.items()) {
+        if (!IsKeyName(key)) throw BadRequest("data: key \"" + key + "\" must match [A-Za-z0-9_.-]{1,64}");
+        if (!value.is_string()) throw BadRequest("data." + key + ": must be a string");
+        std::string text = value.get<std::string>();
+        if (text.size() > limits::kUserDataValueBytes) throw BadRequest("data." + key + ": at most 32 KiB");
+        values.emplace(key, std::move(text));
+    }
+    if (auto it = values.find(std::string(kOnlineRecordKey)); it != values.end()) {
+        if (!IsOnlineRecord(it->second)) throw BadRequest("data.DataClass: must be the JSON text of an object");
+        const auto account = store_.FindAccount(accountId);
+        if (!account) throw ApiError(401, "invalid_ticket", "the ticket's account no longer exists");
+        it->second = WithServerFields(it->second, account->banned, account->scoreAdd);
+    }
+    const std::int64_t now = clock_.NowMs();
+    if (!values.empty() && !store_.SetUserData(accountId, values, now, limits::kUserDataKeysPerPlayer)) {
+        throw ApiError(400, "too_many_keys",
+                       "a player keeps at most " + std::to_string(limits::kUserDataKeysPerPlayer) + " keys");
+    }
+    Answer(res, 200, {{"updated", FormatIso8601(now)}, {"keys", values.size()}});
+}
+
+void Api::PostStatistics(const Req& req, const Body& rawBody, Res& res) {
+    const std::int64_t accountId = Authenticate(req, TicketKind::Session);
+    const json body = ParseObject(rawBody);
+    const json& list = Field(body, "statistics");
+    if (!list.is_array() || list.empty() || list.size() > limits::kStatisticsPerPost)
+        throw BadRequest("statistics: an array of 1 to 25 {\"name\", \"value\"}");
+    std::vector<StatisticValue> values;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "statistics[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) throw BadRequest(where + ": must be an object");
+        const std::string name = StringField(list[i], "name");
+        if (!IsStatisticName(name)) throw BadRequest(where + ".name: must match [A-Za-z0-9_]{1,64}");
+        const auto value = IntegerField(Field(list[i], "value"), where + ".value", kInt32Min, kInt32Max);
+        values.push_back(StatisticValue{name, static_cast<std::int32_t>(value)});
+    }
+    const auto account = store_.FindAccount(accountId);
+    if (!account) throw ApiError(401, "invalid_ticket", "the ticket's account no longer exists");
+    if (account->banned) throw ApiError(403, "account_blocked", "this account is blocked");
+    const auto kept = store_.PostStatistics(accountId, values, clock_.NowMs());
+    json out = json::array();
+    for (const auto& v : kept) out.push_back({{"name", v.name}, {"value", v.value}});
+    Answer(res, 200, {{"statistics", out}});
+}
+
+void Api::GetLeaderboard(const Req& req, const Body&, Res& res) {
+    Authenticate(req, TicketKind::Session);
+    const std::string statistic = QueryStatistic(req);
+    const std::int64_t start = QueryInteger(req, "start", 0, 0, kInt32Max);
+    const auto max = static_cast<int>(QueryInteger(req, "max", 50, 1, limits::kLeaderboardMax));
+    Answer(res, 200, {{"statistic", statistic}, {"entries", EntriesJson(store_.Leaderboard(statistic, start, max))}});
+}
+
+void Api::GetLeaderboardAround(const Req& req, const Body&, Res& res) {
+    const std::int64_t accountId = Authenticate(req, TicketKind::Session);
+    const std::string statistic = QueryStatistic(req);
+    const auto max = static_cast<int>(QueryInteger(req, "max", 1, 1, limits::kLeaderboardMax));
+    Answer(res, 200,
+           {{"statistic", statistic}, {"entries", EntriesJson(store_.LeaderboardAround(statistic, accountId, max))}});
+}
+
+void Api::GetTitleData(const Req& req, const Body&, Res& res) {
+    Authenticate(req, TicketKind::Session);
+    std::vector<std::string> keys;
+    if (req.has_param("keys")) {
+        const std::string list = req.get_param_value("keys");
+        std::size_t from = 0;
+        while (!list.empty() && from <= list.size()) {
+            const std::size_t comma = std::min(list.find(',', from), list.size());
+            std::string key = list.substr(from, comma - from);
+            if (!IsKeyName(key)) throw BadRequest("keys: a comma-separated list of [A-Za-z0-9_.-]{1,64}");
+            keys.push_back(std::move(key));
+            from = comma + 1;
+        }
+        if (keys.size() > limits::kTitleDataKeysPerRead) throw BadRequest("keys: at most 50 keys");
+    }
+    json data = json::object();
+    for (const auto& [key, value] : store_.GetTitleData(keys)) data[key] = value;
+    Answer(res, 200, {{"data", data}});
+}
+
+void Api::PlatformSignIn(const Req& req, const Body& rawBody, Res& res) {
+    LimitLogins(req);
+    const json body = ParseObject(rawBody);
+    const std::string name = StringField(body, "account");
+    const std::string secret = StringField(body, "secret");
+    if (!IsKeyName(name)) throw BadRequest("account: must match [A-Za-z0-9_.-]{1,64}");
+    if (secret.empty() || secret.size() > limits::kSecretMax) throw BadRequest("secret: 1 to 256 characters");
+    const auto account = store_.FindPlatformAccount(name);
+    // An unknown name costs the same hashing as a wrong secret.
+    const bool ok = VerifySecret(secret, account ? account->secret : dummySecret_) && account.has_value();
+    if (!ok) throw ApiError(401, "bad_credentials", "unknown account or wrong secret");
+    const std::string ticket = NewToken();
+    store_.CreateTicket(TicketKind::Platform, TokenHash(ticket), account->id, clock_.NowMs());
+    Answer(res, 200, {{"platform_ticket", ticket}, {"account", name}});
+}
+
+void Api::GetSavedGame(const Req& req, const Body&, Res& res) {
+    const std::int64_t account = Authenticate(req, TicketKind::Platform);
+    const std::string name = PathName(req, "name");
+    const auto game = store_.GetSavedGame(account, name);
+    if (!game) throw ApiError(404, "not_found", "no saved game of this name");
+    json out = SavedGameJson(*game);
+    out["name"] = name;
+    Answer(res, 200, out);
+}
+
+void Api::CommitSavedGame(const Req& req, const Body& rawBody, Res& res) {
+    const std::int64_t account = Authenticate(req, TicketKind::Platform);
+    const std::string name = PathName(req, "name");
+    const json body = ParseObject(rawBody);
+    SavedGameCommit commit;
+    auto data = Base64Decode(StringField(body, "data_base64"));
+    if (!data) throw BadRequest("data_base64: not valid Base64");
+    if (data->size() > limits::kSavedGameBytes) throw BadRequest("data_base64: at most 47 KiB of data");
+    commit.data = std::move(*data);
+    commit.playedTimeMs = IntegerField(Field(body, "played_time_ms"), "played_time_ms", 0, kMaxPlayedTimeMs);
+    if (auto it = body.find("description"); it != body.end() && !it->is_null()) {
+        if (!it->is_string()) throw BadRequest("description: must be a string");
+        commit.description = it->get<std::string>();
+        if (!commit.description.empty() && !IsDisplayText(commit.description, limits::kDescriptionMax))
+            throw BadRequest("description: at most 512 characters of text without control characters");
+    }
+    if (auto it = body.find("base_version"); it != body.end() && !it->is_null())
+        commit.baseVersion = IntegerField(*it, "base_version", 0, std::numeric_limits<std::int64_t>::max());
+    const auto result = store_.CommitSavedGame(account, name, commit, clock_.NowMs());
+    if (result.outcome == CommitOutcome::BaseAhead)
+        throw BadRequest("base_version: newer than the stored version " + std::to_string(result.kept.version));
+    const bool incoming = result.outcome != CommitOutcome::KeptStored;
+    json out = {{"kept", incoming ? "incoming" : "stored"}, {"conflict", result.outcome != CommitOutcome::Accepted},
+                {"version", result.kept.version},           {"played_time_ms", result.kept.playedTimeMs},
+                {"description", result.kept.description},   {"modified", FormatIso8601(result.kept.modifiedMs)}};
+    // The caller's copy lost: hand back the one that stays.
+    if (!incoming) out["data_base64"] = Base64Encode(result.kept.data.data(), result.kept.data.size());
+    Answer(res, 200, out);
+}
+
+void Api::ReportAchievement(const Req& req, const Body& rawBody, Res& res) {
+    const std::int64_t account = Authenticate(req, TicketKind::Platform);
+    const std::string id = PathName(req, "achievement id");
+    const json body = ParseObject(rawBody);
+    const json& p = Field(body, "percent");
+    if (!p.is_number()) throw BadRequest("percent: must be a number from 0 to 100");
+    const double percent = p.get<double>();
+    if (!std::isfinite(percent) || percent < 0 || percent > 100)
+        throw BadRequest("percent: must be a number from 0 to 100");
+    const double kept = store_.ReportAchievement(account, id, percent, clock_.NowMs());
+    Answer(res, 200, {{"achievement", id}, {"percent", kept}, {"unlocked", kept >= 100.0}});
+}
+
+void Api::Health(const Req&, const Body&, Res& res) {
+    const HealthReport report = store_.Health();
+    Answer(res, report.ok ? 200 : 503,
+           {{"status", report.ok ? "ok" : "unavailable"},
+            {"database", report.ok ? "ok" : "unavailable"},
+            {"schema_version", report.schemaVersion}});
+}
+
+void Api::Register(httplib::Server& http) {
+    // --- client calls ----------------------------------------------------------
+
+    http.Post("/v1/client/login-custom-id", WithBody(&Api::LoginCustomId));
+    http.Post("/v1/client/display-name", WithBody(&Api::SetDisplayName));
+    http.Get("/v1/client/user-data", NoBody(&Api::GetUserData));
+    http.Post("/v1/client/user-data", WithBody(&Api::SetUserData));
+    http.Post("/v1/client/statistics", WithBody(&Api::PostStatistics));
+    http.Get("/v1/client/leaderboard", NoBody(&Api::GetLeaderboard));
+    http.Get("/v1/client/leaderboard-around-player", NoBody(&Api::GetLeaderboardAround));
+    http.Get("/v1/client/title-data", NoBody(&Api::GetTitleData));
+
+    // --- platform calls --------------------------------------------------------
+
+    http.Post("/v1/platform/sign-in", WithBody(&Api::PlatformSignIn));
+    http.Get(R"(/v1/platform/saved-games/([^/]+))", NoBody(&Api::GetSavedGame));
+    http.Put(R"(/v1/platform/saved-games/([^/]+))", WithBody(&Api::CommitSavedGame));
+    http.Post(R"(/v1/platform/achievements/([^/]+)/progress)", WithBody(&Api::ReportAchievement));
+
+    // --- operations ------------------------------------------------------------
+
+    http.Get("/v1/health", NoBody(&Api::Health));
+
+    // Unknown paths, oversized bodies and other failures cpp-httplib answers
+    // itself still get the JSON error shape.
+    http.set_error_handler([](const httplib::Request&, Res& res) {
+        if (!res.body.empty()) return;
+        switch (res.status) {
+            case 404: AnswerError(res, 404, "not_found", "no such call"); break;
+            case 413: AnswerError(res, 413, "body_too_large", "the body is larger than 64 KiB"); break;
+            case 400: AnswerError(res, 400, "bad_request", "the request could not be read"); break;
+            default: AnswerError(res, res.status, "error", "the request failed"); break;
+        }
+    });
+    http.set_exception_handler([](const httplib::Request&, Res& res, std::exception_ptr) {
+        AnswerError(res, 500, "internal", "the service could not complete the call");
+    });
+}
+
+} // namespace dls

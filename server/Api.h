@@ -1,0 +1,72 @@
+#pragma once
+// Api — the HTTP calls of version 1, wired onto a cpp-httplib server.
+//
+//   dls::Api api(store, clock, options);
+//   api.Register(http);
+//
+// Each handler validates its input, checks the caller's ticket, calls the
+// store and answers JSON; every failure becomes {"error": {"code", "message"}}
+// with the fitting status (see server/API.md for each call).
+#include "server/Clock.h"
+#include "server/RateLimiter.h"
+#include "server/Server.h"
+#include "server/Store.h"
+
+#include <atomic>
+#include <cstdint>
+
+#include <functional>
+#include <string>
+
+namespace httplib {
+class Server;
+class ContentReader;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace dls {
+
+class Api {
+public:
+    Api(Store& store, const Clock& clock, const ServerOptions& options);
+    void Register(httplib::Server& http);
+
+private:
+    using Req = httplib::Request;
+    using Res = httplib::Response;
+    using Body = std::string;
+    // One call: the request, its body (empty for GET) and the answer to fill.
+    using Call = void (Api::*)(const Req&, const Body&, Res&);
+
+    std::function<void(const Req&, Res&)> NoBody(Call call);
+    std::function<void(const Req&, Res&, const httplib::ContentReader&)> WithBody(Call call);
+
+    void LoginCustomId(const Req& req, const Body& body, Res& res);
+    void SetDisplayName(const Req& req, const Body& body, Res& res);
+    void GetUserData(const Req& req, const Body& body, Res& res);
+    void SetUserData(const Req& req, const Body& body, Res& res);
+    void PostStatistics(const Req& req, const Body& body, Res& res);
+    void GetLeaderboard(const Req& req, const Body& body, Res& res);
+    void GetLeaderboardAround(const Req& req, const Body& body, Res& res);
+    void GetTitleData(const Req& req, const Body& body, Res& res);
+    void PlatformSignIn(const Req& req, const Body& body, Res& res);
+    void GetSavedGame(const Req& req, const Body& body, Res& res);
+    void CommitSavedGame(const Req& req, const Body& body, Res& res);
+    void ReportAchievement(const Req& req, const Body& body, Res& res);
+    void Health(const Req& req, const Body& body, Res& res);
+
+    // The subject (account or platform account) of the request's ticket.
+    std::int64_t Authenticate(const httplib::Request& req, TicketKind kind);
+    void LimitLogins(const httplib::Request& req);
+    void PruneTicketsNow(std::int64_t nowMs);
+
+    Store& store_;
+    const Clock& clock_;
+    const ServerOptions& options_;
+    RateLimiter logins_;
+    std::atomic<std::int64_t> lastPruneMs_{0};
+    PasswordHash dummySecret_; // verified against for unknown accounts, so timing tells nothing
+};
+
+} // namespace dls

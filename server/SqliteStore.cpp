@@ -1,0 +1,703 @@
+// SqliteStore — the embedded Store: one SQLite file in WAL mode.
+//
+// Reads run on a pool of reader connections (WAL lets them see the last
+// commit while the writer works); writes go through GroupCommit. The store
+// keeps no cache of its own: every answer comes from the database, so the
+// administration commands can change a running server's data from another
+// process.
+#include "server/GroupCommit.h"
+#include "server/RankBuckets.h"
+#include "server/SavedGameRule.h"
+#include "server/SqliteDb.h"
+#include "server/SqliteSchema.h"
+#include "server/Store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <mutex>
+#include <vector>
+
+namespace dls {
+namespace {
+
+class ReaderPool {
+public:
+    ReaderPool(std::string path, int busyTimeoutMs) : path_(std::move(path)), busyTimeoutMs_(busyTimeoutMs) {}
+
+    // A connection lent to one caller; returned to the pool when it dies.
+    class Lease {
+    public:
+        Lease(ReaderPool& pool, std::unique_ptr<SqliteConnection> db) : pool_(pool), db_(std::move(db)) {}
+        ~Lease() { pool_.Return(std::move(db_)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        SqliteConnection& operator*() { return *db_; }
+        SqliteConnection* operator->() { return db_.get(); }
+
+    private:
+        ReaderPool& pool_;
+        std::unique_ptr<SqliteConnection> db_;
+    };
+
+    Lease Acquire() {
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_) throw StoreError("the store is closed");
+            if (!idle_.empty()) {
+                auto db = std::move(idle_.back());
+                idle_.pop_back();
+                return Lease(*this, std::move(db));
+            }
+        }
+        // The pool grows to the number of threads that read at once.
+        auto db = std::make_unique<SqliteConnection>(path_, busyTimeoutMs_);
+        db->Exec("PRAGMA query_only=1");
+        return Lease(*this, std::move(db));
+    }
+
+    void Close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        idle_.clear();
+    }
+
+private:
+    void Return(std::unique_ptr<SqliteConnection> db) {
+        if (!db) return;
+        std::lock_guard lock(mutex_);
+        if (!closed_) idle_.push_back(std::move(db));
+    }
+
+    std::string path_;
+    int busyTimeoutMs_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    bool closed_ = false;
+};
+
+Account ReadAccount(SqliteQuery& q) {
+    Account a;
+    a.id = q.Int(0);
+    a.playerId = q.Text(1);
+    a.customId = q.Text(2);
+    a.displayName = q.Text(3);
+    a.banned = q.Int(4) != 0;
+    a.scoreAdd = static_cast<std::int32_t>(q.Int(5));
+    a.flagsUpdatedMs = q.Int(6);
+    a.createdMs = q.Int(7);
+    return a;
+}
+
+#define DLS_ACCOUNT_COLUMNS "id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms"
+
+// One ranked row before the display names are filled in.
+struct RankedRow {
+    std::int64_t account;
+    std::int32_t value;
+    std::int64_t seq;
+};
+
+// Thrown inside SetUserData's job to undo it; turned into `false` there.
+struct TooManyKeys : StoreError {
+    TooManyKeys() : StoreError("too many user-data keys") {}
+};
+
+class SqliteStore final : public Store {
+public:
+    SqliteStore(const std::string& path, SqliteOptions options) : readers_(path, options.busyTimeoutMs) {
+        auto writer = std::make_unique<SqliteConnection>(path, options.busyTimeoutMs);
+        MigrateSqlite(*writer);
+        writer_ = std::make_unique<GroupCommit>(std::move(writer));
+    }
+
+    ~SqliteStore() override { Close(); }
+
+    void Close() override {
+        if (writer_) writer_->Stop();
+        readers_.Close();
+    }
+
+    // --- accounts and tickets ---------------------------------------------
+
+    std::optional<LoginOutcome> LoginCustomId(std::string_view customId, bool create, std::string_view newPlayerId,
+                                              std::string_view ticketHash, std::int64_t nowMs) override {
+        return writer_->Run([&](SqliteConnection& db) -> std::optional<LoginOutcome> {
+            LoginOutcome out;
+            {
+                auto q = db.Query("SELECT id, player_id FROM accounts WHERE custom_id = ?1");
+                q.Bind(1, customId);
+                if (q.Step()) {
+                    out.account = q.Int(0);
+                    out.playerId = q.Text(1);
+                }
+            }
+            if (out.account == 0) {
+                if (!create) return std::nullopt;
+                auto q = db.Query("INSERT INTO accounts (player_id, custom_id, created_ms) VALUES (?1, ?2, ?3)");
+                q.Bind(1, newPlayerId).Bind(2, customId).Bind(3, nowMs).Run();
+                out.account = LastId(db);
+                out.playerId = std::string(newPlayerId);
+                out.newlyCreated = true;
+            }
+            InsertTicket(db, TicketKind::Session, ticketHash, out.account, nowMs);
+            return out;
+        });
+    }
+
+    std::optional<Account> FindAccount(std::int64_t id) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query("SELECT " DLS_ACCOUNT_COLUMNS " FROM accounts WHERE id = ?1");
+        q.Bind(1, id);
+        if (!q.Step()) return std::nullopt;
+        return ReadAccount(q);
+    }
+
+    std::optional<Account> FindAccountByAnyId(std::string_view id) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query("SELECT " DLS_ACCOUNT_COLUMNS " FROM accounts WHERE player_id = ?1 OR custom_id = ?1");
+        q.Bind(1, id);
+        if (!q.Step()) return std::nullopt;
+        return ReadAccount(q);
+    }
+
+    std::vector<Account> ListAccounts(std::size_t limit) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query("SELECT " DLS_ACCOUNT_COLUMNS " FROM accounts ORDER BY id LIMIT ?1");
+        q.Bind(1, static_cast<std::int64_t>(limit));
+        std::vector<Account> out;
+        while (q.Step()) out.push_back(ReadAccount(q));
+        return out;
+    }
+
+    void SetDisplayName(std::int64_t account, std::string_view name) override {
+        writer_->Run([&](SqliteConnection& db) {
+            db.Query("UPDATE accounts SET display_name = ?2 WHERE id = ?1").Bind(1, account).Bind(2, name).Run();
+        });
+    }
+
+    void SetBan(std::int64_t account, bool banned, std::int64_t nowMs) override {
+        writer_->Run([&](SqliteConnection& db) {
+            db.Query("UPDATE accounts SET banned = ?2, flags_updated_ms = ?3 WHERE id = ?1")
+                .Bind(1, account)
+                .Bind(2, std::int64_t{banned ? 1 : 0})
+                .Bind(3, nowMs)
+                .Run();
+        });
+    }
+
+    void SetScoreAdd(std::int64_t account, std::int32_t scoreAdd, std::int64_t nowMs) override {
+        writer_->Run([&](SqliteConnection& db) {
+            db.Query("UPDATE accounts SET score_add = ?2, flags_updated_ms = ?3 WHERE id = ?1")
+                .Bind(1, account)
+                .Bind(2, std::int64_t{scoreAdd})
+                .Bind(3, nowMs)
+                .Run();
+        });
+    }
+
+    void CreateTicket(TicketKind kind, std::string_view hash, std::int64_t subject, std::int64_t nowMs) override {
+        writer_->Run([&](SqliteConnection& db) { InsertTicket(db, kind, hash, subject, nowMs); });
+    }
+
+    std::optional<TicketRecord> FindTicket(TicketKind kind, std::string_view hash) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query("SELECT subject, last_used_ms FROM tickets WHERE hash = ?1 AND kind = ?2");
+        q.Bind(1, hash).Bind(2, static_cast<std::int64_t>(kind));
+        if (!q.Step()) return std::nullopt;
+        return TicketRecord{q.Int(0), q.Int(1)};
+    }
+
+    void TouchTicket(std::string_view hash, std::int64_t nowMs) override {
+        writer_->Run([&](SqliteConnection& db) {
+            db.Query("UPDATE tickets SET last_used_ms = max(last_used_ms, ?2) WHERE hash = ?1")
+                .Bind(1, hash)
+                .Bind(2, nowMs)
+                .Run();
+        });
+    }
+
+    void DeleteTicket(std::string_view hash) override {
+        writer_->Post([hash = std::string(hash)](SqliteConnection& db) {
+            db.Query("DELETE FROM tickets WHERE hash = ?1").Bind(1, hash).Run();
+        });
+    }
+
+    void DeleteTicketsIdleBefore(std::int64_t cutoffMs) override {
+        writer_->Post([cutoffMs](SqliteConnection& db) {
+            db.Query("DELETE FROM tickets WHERE last_used_ms < ?1").Bind(1, cutoffMs).Run();
+        });
+    }
+
+    // --- user data -----------------------------------------------------------
+
+    std::map<std::string, UserDataValue> GetUserData(std::int64_t account) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query("SELECT key, value, updated_ms FROM user_data WHERE account = ?1");
+        q.Bind(1, account);
+        std::map<std::string, UserDataValue> out;
+        while (q.Step()) out.emplace(q.Text(0), UserDataValue{q.Text(1), q.Int(2)});
+        return out;
+    }
+
+    bool SetUserData(std::int64_t account, const std::map<std::string, std::string>& values, std::int64_t nowMs,
+                     std::size_t maxKeys) override {
+        try {
+            return WriteUserData(account, values, nowMs, maxKeys);
+        } catch (const TooManyKeys&) {
+            return false;
+        }
+    }
+
+    bool WriteUserData(std::int64_t account, const std::map<std::string, std::string>& values, std::int64_t nowMs,
+                       std::size_t maxKeys) {
+        return writer_->Run([&](SqliteConnection& db) {
+            for (const auto& [key, value] : values) {
+                db.Query(
+                      "INSERT INTO user_data (account, key, value, updated_ms) VALUES (?1, ?2, ?3, ?4) "
+                      "ON CONFLICT (account, key) DO UPDATE SET value = excluded.value, updated_ms = "
+                      "excluded.updated_ms")
+                    .Bind(1, account)
+                    .Bind(2, key)
+                    .Bind(3, value)
+                    .Bind(4, nowMs)
+                    .Run();
+            }
+            auto count = db.Query("SELECT count(*) FROM user_data WHERE account = ?1");
+            count.Bind(1, account);
+            count.Step();
+            // Throwing rolls this job's savepoint back: nothing is written.
+            if (static_cast<std::size_t>(count.Int(0)) > maxKeys) throw TooManyKeys();
+            return true;
+        });
+    }
+
+    // --- statistics and leaderboards ----------------------------------------
+
+    std::vector<StatisticValue> PostStatistics(std::int64_t account, const std::vector<StatisticValue>& values,
+                                               std::int64_t nowMs) override {
+        // Most posts don't raise anything (the game posts 0 on every refresh),
+        // so look first and only queue a write when some value would rise.
+        std::vector<StatisticValue> current = values;
+        bool raises = false;
+        {
+            auto db = readers_.Acquire();
+            for (auto& v : current) {
+                auto q = db->Query("SELECT value FROM statistics WHERE account = ?1 AND name = ?2");
+                q.Bind(1, account).Bind(2, v.name);
+                if (q.Step() && q.Int(0) >= v.value)
+                    v.value = static_cast<std::int32_t>(q.Int(0));
+                else
+                    raises = true;
+            }
+        }
+        if (!raises) return current;
+        return writer_->Run([&](SqliteConnection& db) {
+            std::vector<StatisticValue> kept;
+            for (const auto& v : values) {
+                // Re-read under the write lock: a value only ever rises.
+                std::optional<std::int32_t> old;
+                {
+                    auto q = db.Query("SELECT value FROM statistics WHERE account = ?1 AND name = ?2");
+                    q.Bind(1, account).Bind(2, v.name);
+                    if (q.Step()) old = static_cast<std::int32_t>(q.Int(0));
+                }
+                if (old && *old >= v.value) {
+                    kept.push_back(StatisticValue{v.name, *old});
+                    continue;
+                }
+                std::int64_t seq = 0;
+                {
+                    auto q =
+                        db.Query("UPDATE counters SET value = value + 1 WHERE name = 'statistic_seq' RETURNING value");
+                    if (!q.Step()) throw StoreError("statistic counter missing");
+                    seq = q.Int(0);
+                }
+                if (old) {
+                    db.Query(
+                          "UPDATE statistics SET value = ?3, seq = ?4, updated_ms = ?5 "
+                          "WHERE account = ?1 AND name = ?2")
+                        .Bind(1, account)
+                        .Bind(2, v.name)
+                        .Bind(3, std::int64_t{v.value})
+                        .Bind(4, seq)
+                        .Bind(5, nowMs)
+                        .Run();
+                } else {
+                    db.Query(
+                          "INSERT INTO statistics (account, name, value, seq, updated_ms) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)")
+                        .Bind(1, account)
+                        .Bind(2, v.name)
+                        .Bind(3, std::int64_t{v.value})
+                        .Bind(4, seq)
+                        .Bind(5, nowMs)
+                        .Run();
+                }
+                MoveInBuckets(db, v.name, old, v.value);
+                kept.push_back(v);
+            }
+            return kept;
+        });
+    }
+
+    std::vector<LeaderboardEntry> Leaderboard(std::string_view statistic, std::int64_t start, int max) override {
+        auto db = readers_.Acquire();
+        std::vector<RankedRow> rows;
+        {
+            auto q = db->Query(
+                "SELECT account, value, seq FROM statistics WHERE name = ?1 "
+                "ORDER BY value DESC, seq ASC LIMIT ?2 OFFSET ?3");
+            q.Bind(1, statistic).Bind(2, std::int64_t{max}).Bind(3, start);
+            while (q.Step()) rows.push_back(RankedRow{q.Int(0), static_cast<std::int32_t>(q.Int(1)), q.Int(2)});
+        }
+        return Named(*db, rows, start);
+    }
+
+    std::vector<LeaderboardEntry> LeaderboardAround(std::string_view statistic, std::int64_t account,
+                                                    int max) override {
+        auto db = readers_.Acquire();
+        RankedRow me{};
+        {
+            auto q = db->Query("SELECT value, seq FROM statistics WHERE account = ?1 AND name = ?2");
+            q.Bind(1, account).Bind(2, statistic);
+            if (!q.Step()) return {};
+            me = RankedRow{account, static_cast<std::int32_t>(q.Int(0)), q.Int(1)};
+        }
+        const std::int64_t position = CountAhead(*db, statistic, me);
+        const int others = max - 1;
+        // Rows just above (nearest first) and just below, up to `others` each.
+        std::vector<RankedRow> above = Neighbours(*db, statistic, me, others, true);
+        std::vector<RankedRow> below = Neighbours(*db, statistic, me, others, false);
+        // Centre the player: half the others above, the rest below, and when
+        // one side runs short the other side fills the window.
+        std::size_t takeAbove = std::min<std::size_t>(above.size(), static_cast<std::size_t>(others / 2));
+        const std::size_t takeBelow = std::min<std::size_t>(below.size(), static_cast<std::size_t>(others) - takeAbove);
+        takeAbove = std::min<std::size_t>(above.size(), static_cast<std::size_t>(others) - takeBelow);
+
+        std::vector<RankedRow> window;
+        for (std::size_t i = takeAbove; i-- > 0;) window.push_back(above[i]);
+        window.push_back(me);
+        for (std::size_t i = 0; i < takeBelow; ++i) window.push_back(below[i]);
+        return Named(*db, window, position - static_cast<std::int64_t>(takeAbove));
+    }
+
+    // --- title data ------------------------------------------------------------
+
+    std::map<std::string, std::string> GetTitleData(const std::vector<std::string>& keys) override {
+        auto db = readers_.Acquire();
+        std::map<std::string, std::string> out;
+        if (keys.empty()) {
+            auto q = db->Query("SELECT key, value FROM title_data");
+            while (q.Step()) out.emplace(q.Text(0), q.Text(1));
+            return out;
+        }
+        for (const auto& key : keys) {
+            auto q = db->Query("SELECT value FROM title_data WHERE key = ?1");
+            q.Bind(1, key);
+            if (q.Step()) out.emplace(key, q.Text(0));
+        }
+        return out;
+    }
+
+    void SetTitleData(std::string_view key, std::string_view value, std::int64_t nowMs) override {
+        writer_->Run([&](SqliteConnection& db) {
+            db.Query(
+                  "INSERT INTO title_data (key, value, updated_ms) VALUES (?1, ?2, ?3) "
+                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_ms = excluded.updated_ms")
+                .Bind(1, key)
+                .Bind(2, value)
+                .Bind(3, nowMs)
+                .Run();
+        });
+    }
+
+    // --- platform game services -------------------------------------------------
+
+    bool CreatePlatformAccount(std::string_view name, const PasswordHash& secret, std::int64_t nowMs) override {
+        return writer_->Run([&](SqliteConnection& db) {
+            db.Query(
+                  "INSERT INTO platform_accounts (name, secret_salt, secret_hash, iterations, created_ms) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (name) DO NOTHING")
+                .Bind(1, name)
+                .Bind(2, secret.saltHex)
+                .Bind(3, secret.hashHex)
+                .Bind(4, std::int64_t{secret.iterations})
+                .Bind(5, nowMs)
+                .Run();
+            return db.Changes() == 1;
+        });
+    }
+
+    std::optional<PlatformAccount> FindPlatformAccount(std::string_view name) override {
+        auto db = readers_.Acquire();
+        auto q =
+            db->Query("SELECT id, name, secret_salt, secret_hash, iterations FROM platform_accounts WHERE name = ?1");
+        q.Bind(1, name);
+        if (!q.Step()) return std::nullopt;
+        return PlatformAccount{q.Int(0), q.Text(1), PasswordHash{q.Text(2), q.Text(3), static_cast<int>(q.Int(4))}};
+    }
+
+    std::optional<SavedGame> GetSavedGame(std::int64_t platformAccount, std::string_view name) override {
+        auto db = readers_.Acquire();
+        return ReadSavedGame(*db, platformAccount, name);
+    }
+
+    SavedGameCommitResult CommitSavedGame(std::int64_t platformAccount, std::string_view name,
+                                          const SavedGameCommit& commit, std::int64_t nowMs) override {
+        return writer_->Run([&](SqliteConnection& db) {
+            const std::optional<SavedGame> stored = ReadSavedGame(db, platformAccount, name);
+            SavedGameCommitResult result;
+            result.outcome = DecideCommit(stored, commit);
+            if (result.outcome == CommitOutcome::BaseAhead || result.outcome == CommitOutcome::KeptStored) {
+                result.kept = *stored;
+                return result;
+            }
+            result.kept.data = commit.data;
+            result.kept.playedTimeMs = commit.playedTimeMs;
+            result.kept.description = commit.description;
+            result.kept.modifiedMs = nowMs;
+            result.kept.version = stored ? stored->version + 1 : 1;
+            db.Query(
+                  "INSERT INTO saved_games (platform_account, name, data, played_time_ms, description, modified_ms, "
+                  "version) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (platform_account, name) DO UPDATE SET "
+                  "data = excluded.data, played_time_ms = excluded.played_time_ms, description = excluded.description, "
+                  "modified_ms = excluded.modified_ms, version = excluded.version")
+                .Bind(1, platformAccount)
+                .Bind(2, name)
+                .BindBlob(3, result.kept.data)
+                .Bind(4, result.kept.playedTimeMs)
+                .Bind(5, result.kept.description)
+                .Bind(6, result.kept.modifiedMs)
+                .Bind(7, result.kept.version)
+                .Run();
+            return result;
+        });
+    }
+
+    double ReportAchievement(std::int64_t platformAccount, std::string_view achievement, double percent,
+                             std::int64_t nowMs) override {
+        return writer_->Run([&](SqliteConnection& db) {
+            db.Query(
+                  "INSERT INTO achievements (platform_account, achievement, percent, updated_ms) "
+                  "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (platform_account, achievement) DO UPDATE SET "
+                  "percent = excluded.percent, updated_ms = excluded.updated_ms WHERE excluded.percent > percent")
+                .Bind(1, platformAccount)
+                .Bind(2, achievement)
+                .Bind(3, percent)
+                .Bind(4, nowMs)
+                .Run();
+            auto q = db.Query("SELECT percent FROM achievements WHERE platform_account = ?1 AND achievement = ?2");
+            q.Bind(1, platformAccount).Bind(2, achievement);
+            q.Step();
+            return q.Real(0);
+        });
+    }
+
+    // --- operations --------------------------------------------------------------
+
+    HealthReport Health() override {
+        HealthReport report;
+        try {
+            auto db = readers_.Acquire();
+            report.schemaVersion = ReadSchemaVersion(*db);
+            auto q = db->Query("SELECT count(*) FROM counters");
+            q.Step();
+            report.ok = report.schemaVersion == SqliteSchemaVersion();
+            report.detail = report.ok ? "ok" : "unexpected schema version";
+        } catch (const std::exception& e) {
+            report.ok = false;
+            report.detail = e.what();
+        }
+        return report;
+    }
+
+    void BulkLoad(std::string_view statistic, const std::vector<BulkPlayer>& players, std::int64_t nowMs) override {
+        writer_->Run([&](SqliteConnection& db) {
+            std::int64_t seq = 0;
+            {
+                auto q = db.Query("SELECT value FROM counters WHERE name = 'statistic_seq'");
+                q.Step();
+                seq = q.Int(0);
+            }
+            for (const auto& p : players) {
+                db.Query(
+                      "INSERT INTO accounts (player_id, custom_id, display_name, created_ms) VALUES (?1, ?2, ?3, ?4)")
+                    .Bind(1, p.playerId)
+                    .Bind(2, p.customId)
+                    .Bind(3, p.displayName)
+                    .Bind(4, nowMs)
+                    .Run();
+                const std::int64_t account = LastId(db);
+                db.Query("INSERT INTO statistics (account, name, value, seq, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
+                    .Bind(1, account)
+                    .Bind(2, statistic)
+                    .Bind(3, std::int64_t{p.value})
+                    .Bind(4, ++seq)
+                    .Bind(5, nowMs)
+                    .Run();
+            }
+            db.Query("UPDATE counters SET value = ?1 WHERE name = 'statistic_seq'").Bind(1, seq).Run();
+            std::map<std::pair<int, std::int64_t>, std::int64_t> buckets;
+            for (const auto& p : players) {
+                for (int level = 1; level <= kRankLevels; ++level)
+                    ++buckets[{level, BucketOf(RankKey(p.value), level)}];
+            }
+            for (const auto& [where, entries] : buckets) AddToBucket(db, statistic, where.first, where.second, entries);
+        });
+    }
+
+private:
+    static std::int64_t LastId(SqliteConnection& db) {
+        auto q = db.Query("SELECT last_insert_rowid()");
+        q.Step();
+        return q.Int(0);
+    }
+
+    static void InsertTicket(SqliteConnection& db, TicketKind kind, std::string_view hash, std::int64_t subject,
+                             std::int64_t nowMs) {
+        db.Query("INSERT INTO tickets (hash, kind, subject, created_ms, last_used_ms) VALUES (?1, ?2, ?3, ?4, ?4)")
+            .Bind(1, hash)
+            .Bind(2, static_cast<std::int64_t>(kind))
+            .Bind(3, subject)
+            .Bind(4, nowMs)
+            .Run();
+    }
+
+    static std::optional<SavedGame> ReadSavedGame(SqliteConnection& db, std::int64_t platformAccount,
+                                                  std::string_view name) {
+        auto q = db.Query(
+            "SELECT data, played_time_ms, description, modified_ms, version FROM saved_games "
+            "WHERE platform_account = ?1 AND name = ?2");
+        q.Bind(1, platformAccount).Bind(2, name);
+        if (!q.Step()) return std::nullopt;
+        return SavedGame{q.Blob(0), q.Int(1), q.Text(2), q.Int(3), q.Int(4)};
+    }
+
+    static void AddToBucket(SqliteConnection& db, std::string_view statistic, int level, std::int64_t bucket,
+                            std::int64_t delta) {
+        db.Query(
+              "INSERT INTO statistic_buckets (name, level, bucket, entries) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (name, level, bucket) DO UPDATE SET entries = entries + excluded.entries")
+            .Bind(1, statistic)
+            .Bind(2, std::int64_t{level})
+            .Bind(3, bucket)
+            .Bind(4, delta)
+            .Run();
+    }
+
+    // Keeps the bucket counts in step with an entry whose value goes from
+    // `from` (none: a new entry) to `to`.
+    static void MoveInBuckets(SqliteConnection& db, std::string_view statistic, std::optional<std::int32_t> from,
+                              std::int32_t to) {
+        for (int level = 1; level <= kRankLevels; ++level) {
+            const std::int64_t target = BucketOf(RankKey(to), level);
+            if (from) {
+                const std::int64_t source = BucketOf(RankKey(*from), level);
+                if (source == target) continue;
+                AddToBucket(db, statistic, level, source, -1);
+            }
+            AddToBucket(db, statistic, level, target, 1);
+        }
+    }
+
+    // The number of entries ranked ahead of `me` (RankBuckets.h).
+    static std::int64_t CountAhead(SqliteConnection& db, std::string_view statistic, const RankedRow& me) {
+        const std::uint32_t key = RankKey(me.value);
+        auto q = db.Query(
+            "SELECT (SELECT coalesce(sum(entries), 0) FROM statistic_buckets "
+            "        WHERE name = ?1 AND level = 3 AND bucket > ?2) "
+            "     + (SELECT coalesce(sum(entries), 0) FROM statistic_buckets "
+            "        WHERE name = ?1 AND level = 2 AND bucket > ?3 AND bucket <= ?4) "
+            "     + (SELECT coalesce(sum(entries), 0) FROM statistic_buckets "
+            "        WHERE name = ?1 AND level = 1 AND bucket > ?5 AND bucket <= ?6) "
+            "     + (SELECT count(*) FROM statistics WHERE name = ?1 AND value > ?7 AND value <= ?8) "
+            "     + (SELECT count(*) FROM statistics WHERE name = ?1 AND value = ?7 AND seq < ?9)");
+        q.Bind(1, statistic)
+            .Bind(2, BucketOf(key, 3))
+            .Bind(3, BucketOf(key, 2))
+            .Bind(4, LastBucketInParent(key, 2))
+            .Bind(5, BucketOf(key, 1))
+            .Bind(6, LastBucketInParent(key, 1))
+            .Bind(7, std::int64_t{me.value})
+            .Bind(8, std::int64_t{LastValueInBucket(key)})
+            .Bind(9, me.seq);
+        q.Step();
+        return q.Int(0);
+    }
+
+    // The nearest rows ranked ahead of (`ahead`) or behind `me`, nearest first.
+    static std::vector<RankedRow> Neighbours(SqliteConnection& db, std::string_view statistic, const RankedRow& me,
+                                             int limit, bool ahead) {
+        std::vector<RankedRow> out;
+        if (limit <= 0) return out;
+        auto collect = [&](SqliteQuery& q) {
+            while (out.size() < static_cast<std::size_t>(limit) && q.Step())
+                out.push_back(RankedRow{q.Int(0), static_cast<std::int32_t>(q.Int(1)), q.Int(2)});
+        };
+        // Same value first (ordered by seq), then the next values outward.
+        if (ahead) {
+            auto same = db.Query(
+                "SELECT account, value, seq FROM statistics WHERE name = ?1 AND value = ?2 AND seq < ?3 "
+                "ORDER BY seq DESC LIMIT ?4");
+            same.Bind(1, statistic).Bind(2, std::int64_t{me.value}).Bind(3, me.seq).Bind(4, std::int64_t{limit});
+            collect(same);
+            auto higher = db.Query(
+                "SELECT account, value, seq FROM statistics WHERE name = ?1 AND value > ?2 "
+                "ORDER BY value ASC, seq DESC LIMIT ?3");
+            higher.Bind(1, statistic).Bind(2, std::int64_t{me.value}).Bind(3, std::int64_t{limit});
+            collect(higher);
+        } else {
+            auto same = db.Query(
+                "SELECT account, value, seq FROM statistics WHERE name = ?1 AND value = ?2 AND seq > ?3 "
+                "ORDER BY seq ASC LIMIT ?4");
+            same.Bind(1, statistic).Bind(2, std::int64_t{me.value}).Bind(3, me.seq).Bind(4, std::int64_t{limit});
+            collect(same);
+            auto lower = db.Query(
+                "SELECT account, value, seq FROM statistics WHERE name = ?1 AND value < ?2 "
+                "ORDER BY value DESC, seq ASC LIMIT ?3");
+            lower.Bind(1, statistic).Bind(2, std::int64_t{me.value}).Bind(3, std::int64_t{limit});
+            collect(lower);
+        }
+        return out;
+    }
+
+    // Turns ranked rows into entries, positions counting from `first`.
+    static std::vector<LeaderboardEntry> Named(SqliteConnection& db, const std::vector<RankedRow>& rows,
+                                               std::int64_t first) {
+        std::vector<LeaderboardEntry> out;
+        out.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            auto q = db.Query("SELECT player_id, display_name FROM accounts WHERE id = ?1");
+            q.Bind(1, rows[i].account);
+            LeaderboardEntry e;
+            e.position = first + static_cast<std::int64_t>(i);
+            e.value = rows[i].value;
+            if (q.Step()) {
+                e.playerId = q.Text(0);
+                e.displayName = q.Text(1);
+            }
+            out.push_back(std::move(e));
+        }
+        return out;
+    }
+
+    ReaderPool readers_;
+    std::unique_ptr<GroupCommit> writer_;
+};
+
+} // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, SqliteOptions options) {
+    // SQLite's memory statistics take one process-wide mutex on every
+    // allocation, which serialises all reader threads; nothing here reads
+    // them. Only possible before SQLite's first use in the process, so a
+    // failure (another part of the process was first) is harmless.
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    return std::make_unique<SqliteStore>(path, options);
+}
+
+} // namespace dls

@@ -1,0 +1,207 @@
+#pragma once
+// Store — everything the service keeps, behind one interface.
+//
+//   std::unique_ptr<dls::Store> store = dls::OpenSqliteStore("backend.sqlite3");
+//   auto login = store->LoginCustomId("ID4XK...", true, dls::TokenHash(ticket), nowMs);
+//   auto top   = store->Leaderboard("ScoreDistance", 0, 50);
+//
+// The SQLite store is the embedded default; the interface is shaped so a
+// PostgreSQL store can implement it one to one:
+//   * each call is one transaction with a clear outcome (no cursors, no
+//     transaction objects crossing the interface);
+//   * leaderboards are an index range on (statistic, value DESC, seq ASC),
+//     where `seq` comes from a counter (a sequence in PostgreSQL) bumped when
+//     a value rises, so "the earlier post first" breaks ties exactly;
+//   * positions come from entry counts per bucket of values, kept in the same
+//     transaction as every change (RankBuckets.h), plus one short index
+//     range; entries around a player are four short index scans next to the
+//     player's own key.
+// Every call is thread-safe and throws StoreError when the database fails.
+// Input is validated by the caller (the HTTP layer); the store binds every
+// value as a parameter and never builds SQL from input.
+#include "server/Crypto.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dls {
+
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Account {
+    std::int64_t id = 0;  // internal key, never shown
+    std::string playerId; // public id: 16 hex digits
+    std::string customId;
+    std::string displayName;   // "" until set
+    bool banned = false;       // server-owned "Ban"
+    std::int32_t scoreAdd = 0; // server-owned "scoreAdd"
+    std::int64_t flagsUpdatedMs = 0;
+    std::int64_t createdMs = 0;
+};
+
+struct LoginOutcome {
+    std::int64_t account = 0;
+    std::string playerId;
+    bool newlyCreated = false;
+};
+
+enum class TicketKind { Session = 0, Platform = 1 };
+
+struct TicketRecord {
+    std::int64_t subject = 0; // account id (session) or platform account id
+    std::int64_t lastUsedMs = 0;
+};
+
+struct UserDataValue {
+    std::string value;
+    std::int64_t updatedMs = 0;
+};
+
+struct StatisticValue {
+    std::string name;
+    std::int32_t value = 0;
+};
+
+struct LeaderboardEntry {
+    std::int64_t position = 0; // from 0
+    std::string playerId;
+    std::string displayName;
+    std::int32_t value = 0;
+};
+
+struct PlatformAccount {
+    std::int64_t id = 0;
+    std::string name;
+    PasswordHash secret;
+};
+
+struct SavedGame {
+    std::vector<std::uint8_t> data;
+    std::int64_t playedTimeMs = 0;
+    std::string description;
+    std::int64_t modifiedMs = 0;
+    std::int64_t version = 0; // 1 after the first commit, +1 per accepted commit
+};
+
+struct SavedGameCommit {
+    std::vector<std::uint8_t> data;
+    std::int64_t playedTimeMs = 0;
+    std::string description;
+    std::int64_t baseVersion = 0; // the version the client last read (0: none)
+};
+
+enum class CommitOutcome {
+    Accepted,     // based on the stored version: stored as the new version
+    KeptIncoming, // conflict, the incoming copy has played longer: stored
+    KeptStored,   // conflict, the stored copy has played at least as long: unchanged
+    BaseAhead,    // base_version names a version that was never stored
+};
+
+struct SavedGameCommitResult {
+    CommitOutcome outcome = CommitOutcome::Accepted;
+    SavedGame kept; // what the store holds after the call
+};
+
+struct HealthReport {
+    bool ok = false;
+    int schemaVersion = 0;
+    std::string detail;
+};
+
+// One generated player for BulkLoad (benchmarks and load tests).
+struct BulkPlayer {
+    std::string customId;
+    std::string playerId;
+    std::string displayName;
+    std::int32_t value = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // --- accounts and tickets ---------------------------------------------
+    // Finds the account of `customId` (creating it with `newPlayerId` when
+    // asked and absent) and stores a session ticket for it in the same
+    // transaction. nullopt: no such account and `create` false.
+    virtual std::optional<LoginOutcome> LoginCustomId(std::string_view customId, bool create,
+                                                      std::string_view newPlayerId, std::string_view ticketHash,
+                                                      std::int64_t nowMs) = 0;
+    virtual std::optional<Account> FindAccount(std::int64_t id) = 0;
+    // By public player id or by custom id (administration).
+    virtual std::optional<Account> FindAccountByAnyId(std::string_view id) = 0;
+    virtual std::vector<Account> ListAccounts(std::size_t limit) = 0;
+    virtual void SetDisplayName(std::int64_t account, std::string_view name) = 0;
+    virtual void SetBan(std::int64_t account, bool banned, std::int64_t nowMs) = 0;
+    virtual void SetScoreAdd(std::int64_t account, std::int32_t scoreAdd, std::int64_t nowMs) = 0;
+
+    virtual void CreateTicket(TicketKind kind, std::string_view hash, std::int64_t subject, std::int64_t nowMs) = 0;
+    virtual std::optional<TicketRecord> FindTicket(TicketKind kind, std::string_view hash) = 0;
+    // Records a use (the caller does so at most once a minute a ticket).
+    virtual void TouchTicket(std::string_view hash, std::int64_t nowMs) = 0;
+    virtual void DeleteTicket(std::string_view hash) = 0;
+    // Removes tickets whose last use is before `cutoffMs`.
+    virtual void DeleteTicketsIdleBefore(std::int64_t cutoffMs) = 0;
+
+    // --- user data -----------------------------------------------------------
+    virtual std::map<std::string, UserDataValue> GetUserData(std::int64_t account) = 0;
+    // Writes the keys; false (and nothing written) when the player would then
+    // hold more than `maxKeys` keys.
+    virtual bool SetUserData(std::int64_t account, const std::map<std::string, std::string>& values, std::int64_t nowMs,
+                             std::size_t maxKeys) = 0;
+
+    // --- statistics and leaderboards ----------------------------------------
+    // Keeps the highest value ever posted per statistic; returns the kept
+    // values in the order posted.
+    virtual std::vector<StatisticValue> PostStatistics(std::int64_t account, const std::vector<StatisticValue>& values,
+                                                       std::int64_t nowMs) = 0;
+    virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view statistic, std::int64_t start, int max) = 0;
+    // Up to `max` entries with the player's own as near the middle as the
+    // ends of the board allow; empty when the player has no entry.
+    virtual std::vector<LeaderboardEntry> LeaderboardAround(std::string_view statistic, std::int64_t account,
+                                                            int max) = 0;
+
+    // --- title data ------------------------------------------------------------
+    // The values of `keys` that exist; all title data when `keys` is empty.
+    virtual std::map<std::string, std::string> GetTitleData(const std::vector<std::string>& keys) = 0;
+    virtual void SetTitleData(std::string_view key, std::string_view value, std::int64_t nowMs) = 0;
+
+    // --- platform game services -------------------------------------------------
+    // False when the name is taken.
+    virtual bool CreatePlatformAccount(std::string_view name, const PasswordHash& secret, std::int64_t nowMs) = 0;
+    virtual std::optional<PlatformAccount> FindPlatformAccount(std::string_view name) = 0;
+    virtual std::optional<SavedGame> GetSavedGame(std::int64_t platformAccount, std::string_view name) = 0;
+    // Applies the conflict rule (SavedGameRule.h) atomically.
+    virtual SavedGameCommitResult CommitSavedGame(std::int64_t platformAccount, std::string_view name,
+                                                  const SavedGameCommit& commit, std::int64_t nowMs) = 0;
+    // Keeps the maximum reported; returns it.
+    virtual double ReportAchievement(std::int64_t platformAccount, std::string_view achievement, double percent,
+                                     std::int64_t nowMs) = 0;
+
+    // --- operations --------------------------------------------------------------
+    virtual HealthReport Health() = 0;
+    // Inserts players with one statistic entry each in one transaction.
+    virtual void BulkLoad(std::string_view statistic, const std::vector<BulkPlayer>& players, std::int64_t nowMs) = 0;
+    // Finishes queued writes and closes the database; later calls throw.
+    virtual void Close() = 0;
+};
+
+struct SqliteOptions {
+    // How long a connection waits for another process's write lock (the
+    // administration commands) before a call fails.
+    int busyTimeoutMs = 5000;
+};
+
+// Opens (creating when absent) and migrates the SQLite database at `path`.
+// Throws StoreError when the file can't be opened or is from a newer schema.
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, SqliteOptions options = {});
+
+} // namespace dls
