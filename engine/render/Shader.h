@@ -1,0 +1,69 @@
+// API: stable
+#pragma once
+// Shader — shader names, their sources, and shader property identifiers.
+//
+//   int colorId = eng::Shader::PropertyToID("_Color");   // once, then reuse
+//   material.SetColor(colorId, c);
+//
+//   eng::ShaderLibrary& lib = eng::Graphics::Current().shaders;
+//   lib.Register({"Vesk/AtmosphericFog", fragmentGlsl});  // a full-screen shader
+//   if (const eng::ShaderSource* s = lib.Find("Vesk/AtmosphericFog")) ...
+//
+// The built-in shaders ("Lit", "Unlit", "Sky", "Sprite", "Particle", "UI")
+// are drawn by the platform renderer and are registered by name only.
+// A registered full-screen shader is the fragment stage of a pass drawn over
+// the whole colour target. Its contract (GLSL 330 core):
+//
+//   in vec2 vUV;                          // 0..1 over the target
+//   out vec4 FragColor;
+//   uniform sampler2D _MainTex;           // the colour target so far
+//   uniform sampler2D _CameraDepthTexture;// depth, 0..1 non-linear
+//   uniform vec4 _ZBufferParams;          // (near, far, 1/near, 1/far)
+//   uniform mat4 _CameraProjection, _CameraInverseProjection;
+//   uniform mat4 _InverseView;            // camera-to-world (set by the engine
+//                                         //  too; a material value overrides it)
+//   uniform vec3 _WorldSpaceCameraPos;
+//   uniform vec2 _ScreenSize;             // target size in pixels
+//   uniform float _Time;                  // seconds since start-up
+//
+// plus one uniform per material property with the property's name: float ->
+// float, int -> int, colour and vector -> vec4, matrix -> mat4, texture ->
+// sampler2D. Properties the shader does not declare are ignored.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace eng {
+
+struct ShaderSource {
+    std::string name;
+    std::string fragment;  // GLSL 330 core fragment stage (empty for built-ins)
+    bool builtin = false;
+};
+
+namespace Shader {
+// A stable small integer for a property name; the same name always gives
+// the same id within a process. Thread-safe.
+int PropertyToID(std::string_view name);
+// The name behind an id ("" for an unknown id).
+std::string PropertyName(int id);
+} // namespace Shader
+
+class ShaderLibrary {
+public:
+    ShaderLibrary();  // with the built-ins registered
+
+    void Register(ShaderSource source);  // replaces one of the same name
+    void Remove(const std::string& name);
+    const ShaderSource* Find(const std::string& name) const;
+    // Grows with each change, so a renderer can rebuild what it compiled.
+    unsigned version() const { return version_; }
+
+    static const char* const kBuiltins[];
+
+private:
+    std::unordered_map<std::string, ShaderSource> shaders_;
+    unsigned version_ = 1;
+};
+
+} // namespace eng

@@ -1,0 +1,17 @@
+// API: stable
+#pragma once
+// UrlCheck — which addresses the platform agrees to hand to a browser.
+//
+//   plat::IsOpenableUrl("https://example.org/privacy")   // true
+//   plat::IsOpenableUrl("file:///etc/passwd")           // false
+//
+// Opening an address starts another program (xdg-open and whatever handler
+// it picks), so only web and mail links are passed on: http, https and
+// mailto, with no control characters. Everything else is refused and logged.
+#include <string_view>
+
+namespace plat {
+
+bool IsOpenableUrl(std::string_view url);
+
+} // namespace plat

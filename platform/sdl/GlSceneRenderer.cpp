@@ -1,0 +1,426 @@
+#include "platform/sdl/GlSceneRenderer.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "platform/sdl/GlShaders.h"
+
+namespace plat {
+namespace {
+
+glm::vec4 V4(const eng::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 Scaled(const eng::Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+
+constexpr int kParticleFloats = 10;  // center 3, corner 2, size 1, colour 4
+
+} // namespace
+
+// The context full-screen passes draw through: a blit renders the target's
+// colour through a custom shader into a temporary and copies it back.
+class GlSceneRenderer::PassContextGl : public eng::PassContext {
+public:
+    PassContextGl(GlSceneRenderer& r, const eng::Graphics& g) : renderer_(r), graphics_(g) {}
+
+    void Blit(const eng::Material& material) override {
+        GlProgram* program = renderer_.CustomProgram(graphics_.shaders, material.shader);
+        if (!program) return;
+        GlTarget& src = renderer_.target_;
+        GlTarget& tmp = renderer_.temp_;
+        if (!tmp.Ensure(src.width(), src.height(), false, 0)) return;
+        tmp.Bind();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        program->Use();
+        const eng::CameraData& cam = camera;
+        program->Set("_MainTex", 0);
+        program->Set("_CameraDepthTexture", 1);
+        program->Set("_ZBufferParams", glm::vec4(cam.nearClip, cam.farClip, 1.0f / cam.nearClip, 1.0f / cam.farClip));
+        program->Set("_CameraProjection", cam.projection);
+        program->Set("_CameraInverseProjection", cam.inverseProjection);
+        program->Set("_InverseView", cam.cameraToWorld);
+        program->Set("_WorldSpaceCameraPos", cam.position);
+        program->Set("_ScreenSize", glm::vec2(src.width(), src.height()));
+        program->Set("_Time", time);
+        int unit = 2;
+        for (const auto& [id, value] : material.properties()) {
+            const std::string name = eng::Shader::PropertyName(id);
+            if (const float* f = std::get_if<float>(&value)) program->Set(name, *f);
+            else if (const int* i = std::get_if<int>(&value)) program->Set(name, *i);
+            else if (const eng::Color* c = std::get_if<eng::Color>(&value)) program->Set(name, V4(*c));
+            else if (const eng::Vec4* v = std::get_if<eng::Vec4>(&value)) program->Set(name, *v);
+            else if (const eng::Mat4* m = std::get_if<eng::Mat4>(&value)) program->Set(name, *m);
+            else if (const eng::TextureRef* t = std::get_if<eng::TextureRef>(&value)) {
+                if (unit >= 8) continue;
+                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, renderer_.textures_.Get(graphics_.textures, t->name));
+                program->Set(name, unit++);
+            }
+        }
+        program->Set("_Color", V4(material.color));  // the material's main colour, unless a property set it
+        if (const eng::MaterialValue* c = material.Find(eng::Shader::PropertyToID("_Color")))
+            if (const eng::Color* cc = std::get_if<eng::Color>(c)) program->Set("_Color", V4(*cc));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, src.depth());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, src.color());
+        renderer_.DrawFullScreen();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, tmp.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, src.framebuffer());
+        glBlitFramebuffer(0, 0, src.width(), src.height(), 0, 0, src.width(), src.height(), GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        ++renderer_.stats_.passBlits;
+    }
+
+private:
+    GlSceneRenderer& renderer_;
+    const eng::Graphics& graphics_;
+};
+
+GlSceneRenderer::GlSceneRenderer() = default;
+
+GlSceneRenderer::~GlSceneRenderer() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+}
+
+bool GlSceneRenderer::Init(std::string* error) {
+    if (!lit_.Build("Lit", glsl::kLitVertex, glsl::kLitFragment, error)) return false;
+    if (!sky_.Build("Sky", glsl::kSkyVertex, glsl::kSkyFragment, error)) return false;
+    if (!sprite_.Build("Sprite", glsl::kSpriteVertex, glsl::kSpriteFragment, error)) return false;
+    if (!particle_.Build("Particle", glsl::kParticleVertex, glsl::kParticleFragment, error)) return false;
+    if (!copy_.Build("Copy", glsl::kFullScreenVertex, glsl::kCopyFragment, error)) return false;
+    if (!shadow_.Build("Shadow", glsl::kShadowVertex, glsl::kShadowFragment, error)) return false;
+
+    glGenVertexArrays(1, &emptyVao_);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = kParticleFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+bool GlSceneRenderer::EnsureTarget(int width, int height, int samples) {
+    return target_.Ensure(width, height, true, samples);
+}
+
+void GlSceneRenderer::DrawFullScreen() const {
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, const std::string& name) {
+    const eng::ShaderSource* source = library.Find(name);
+    if (!source || source->builtin || source->fragment.empty()) {
+        if (!warned_[name])
+            eng::Log::Warning("full-screen pass skipped: shader \"" + name + "\" is not a registered full-screen shader");
+        warned_[name] = true;
+        return nullptr;
+    }
+    Custom& c = custom_[name];
+    if (c.source != source->fragment) {  // new or changed: (re)compile
+        c.source = source->fragment;
+        c.program = std::make_unique<GlProgram>();
+        std::string error;
+        c.failed = !c.program->Build(name, glsl::kFullScreenVertex, source->fragment, &error);
+        if (c.failed) eng::Log::Error(error);
+    }
+    return c.failed ? nullptr : c.program.get();
+}
+
+void GlSceneRenderer::SetFog(GlProgram& p, const eng::RenderSettings& rs) const {
+    p.Set("uFogMode", rs.fog ? static_cast<int>(rs.fogMode) + 1 : 0);
+    p.Set("uFogColor", V4(rs.fogColor));
+    p.Set("uFogParams", glm::vec3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity));
+}
+
+void GlSceneRenderer::DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    sky_.Set("uInverseViewProj", glm::inverse(list.camera.projection * list.camera.view));
+    sky_.Set("uCameraPosition", list.camera.position);
+    sky_.Set("uTop", V4(rs.SkyTop()));
+    sky_.Set("uHorizon", V4(rs.SkyHorizon()));
+    sky_.Set("uBottom", V4(rs.SkyBottom()));
+    sky_.Set("uSunDirection", list.sun.direction);
+    sky_.Set("uSunColor", Scaled(list.sun.color, list.sun.intensity));
+    DrawFullScreen();
+}
+
+// The sun's depth from above: an orthographic box of shadowDistance around
+// the stretch of world ahead of the camera, snapped to whole texels so that
+// shadow edges do not crawl as the camera moves.
+void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
+    shadowsThisFrame_ = false;
+    if (!list.sun.shadows || list.opaque.empty()) return;
+    const int size = std::clamp(list.sun.shadowResolution, 256, 4096);
+    if (size != shadowSize_) {
+        if (!shadowMap_) glGenTextures(1, &shadowMap_);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            eng::Log::Warning("shadow map unavailable; drawing without shadows");
+            shadowSize_ = -1;
+            return;
+        }
+        shadowSize_ = size;
+    }
+    if (shadowSize_ <= 0) return;
+
+    const float reach = std::max(list.sun.shadowDistance, 1.0f);
+    const glm::vec3 forward = glm::normalize(glm::vec3(list.camera.cameraToWorld[2]));
+    glm::vec3 center = list.camera.position + forward * (reach * 0.5f);
+    const glm::vec3 dir = list.sun.direction;
+    const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float radius = reach * 0.75f;  // covers the box's diagonal spread
+    glm::mat4 view = glm::lookAt(center - dir * (reach * 2.0f), center, up);
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+    glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+    view = glm::translate(glm::mat4(1.0f), glm::vec3(std::round(origin.x / texel) * texel - origin.x,
+                                                     std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
+           view;
+    const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, reach * 4.0f);
+    lightViewProj_ = projection * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadow_.Use();
+    shadow_.Set("uLightViewProj", lightViewProj_);
+    for (const eng::MeshDraw& d : list.opaque) {
+        if (!d.castShadows) continue;
+        shadow_.Set("uModel", d.model);
+        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        glBindVertexArray(gm.vao);
+        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowsThisFrame_ = true;
+}
+
+void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list,
+                                 const eng::Graphics& g) {
+    if (draws.empty()) return;
+    const eng::RenderSettings& rs = g.renderSettings;
+    lit_.Use();
+    lit_.Set("uViewProj", list.camera.projection * list.camera.view);
+    lit_.Set("uAmbient", V4(rs.ambientLight));
+    lit_.Set("uSunDirection", list.sun.direction);
+    lit_.Set("uSunColor", Scaled(list.sun.color, list.sun.intensity));
+    lit_.Set("uCameraPosition", list.camera.position);
+    SetFog(lit_, rs);
+    glm::vec4 posRange[4], colors[4];
+    const int points = static_cast<int>(list.pointLights.size());
+    for (int i = 0; i < points; ++i) {
+        const auto& l = list.pointLights[static_cast<std::size_t>(i)];
+        posRange[i] = glm::vec4(l.position, l.range);
+        colors[i] = Scaled(l.color, l.intensity);
+    }
+    lit_.Set("uPointCount", points);
+    lit_.Set("uShadowMap", 3);
+    lit_.Set("uLightViewProj", lightViewProj_);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadowsThisFrame_ ? shadowMap_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (points > 0) {
+        glUniform4fv(lit_.Location("uPointPosRange[0]"), points, &posRange[0][0]);
+        glUniform4fv(lit_.Location("uPointColor[0]"), points, &colors[0][0]);
+    }
+    const eng::Material* current = reinterpret_cast<const eng::Material*>(1);  // none yet
+    for (const eng::MeshDraw& d : draws) {
+        if (d.material != current) {
+            current = d.material;
+            lit_.Set("uColor", current ? V4(current->color) : glm::vec4(1.0f));
+            lit_.Set("uEmission", current ? V4(current->emission) : glm::vec4(0.0f));
+        }
+        lit_.Set("uShadows", shadowsThisFrame_ && d.receiveShadows ? 1 : 0);
+        lit_.Set("uModel", d.model);
+        lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.model)));
+        // The view mirrors Z, so outward faces wind clockwise on screen; a
+        // mirroring model matrix flips that once more.
+        glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CCW : GL_CW);
+        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        glBindVertexArray(gm.vao);
+        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshDraws;
+    }
+    glFrontFace(GL_CW);
+}
+
+void GlSceneRenderer::DrawSprites(const eng::RenderList& list, const eng::Graphics& g) {
+    if (list.sprites.empty()) return;
+    glDisable(GL_CULL_FACE);
+    sprite_.Use();
+    sprite_.Set("uViewProj", list.camera.projection * list.camera.view);
+    sprite_.Set("uCameraPosition", list.camera.position);
+    sprite_.Set("uUvRect", glm::vec4(0, 0, 1, 1));
+    sprite_.Set("uTexture", 0);
+    SetFog(sprite_, g.renderSettings);
+    glBindVertexArray(quadVao_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const eng::SpriteDraw& d : list.sprites) {
+        const eng::SpriteRenderer& s = *d.sprite;
+        glBlendFunc(GL_SRC_ALPHA, s.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(g.textures, s.sprite));
+        sprite_.Set("uColor", V4(s.color));
+        sprite_.Set("uModel", d.model);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats_.spriteDraws;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlSceneRenderer::DrawParticles(const eng::RenderList& list, const eng::Graphics& g) {
+    if (list.particles.empty()) return;
+    glDisable(GL_CULL_FACE);
+    particle_.Use();
+    particle_.Set("uViewProj", list.camera.projection * list.camera.view);
+    particle_.Set("uCameraPosition", list.camera.position);
+    particle_.Set("uCameraRight", glm::normalize(glm::vec3(list.camera.cameraToWorld[0])));
+    particle_.Set("uCameraUp", glm::normalize(glm::vec3(list.camera.cameraToWorld[1])));
+    particle_.Set("uTexture", 0);
+    SetFog(particle_, g.renderSettings);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glActiveTexture(GL_TEXTURE0);
+    static const float kCorners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
+                                         {-0.5f, -0.5f}, {0.5f, 0.5f},  {-0.5f, 0.5f}};
+    for (const eng::ParticleDraw& d : list.particles) {
+        const eng::ParticleSystem& ps = *d.system;
+        particleScratch_.clear();
+        particleScratch_.reserve(ps.particles().size() * 6 * kParticleFloats);
+        for (const eng::Particle& p : ps.particles()) {
+            const eng::Color c = ps.ColorOf(p);
+            const float size = ps.SizeOf(p);
+            for (const auto& corner : kCorners) {
+                particleScratch_.insert(particleScratch_.end(), {p.position.x, p.position.y, p.position.z, corner[0],
+                                                                 corner[1], size, c.r, c.g, c.b, c.a});
+            }
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleScratch_.size() * sizeof(float)),
+                     particleScratch_.data(), GL_STREAM_DRAW);
+        particle_.Set("uToWorld", d.toWorld);
+        particle_.Set("uRoundDot", ps.sprite.empty() ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(g.textures, ps.sprite));
+        glBlendFunc(GL_SRC_ALPHA, ps.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ps.particles().size() * 6));
+        stats_.particles += ps.particleCount();
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlSceneRenderer::RunPasses(const std::vector<eng::FullScreenPass*>& passes, eng::RenderPassEvent event,
+                                const eng::RenderList& list, const eng::Graphics& g, float time, bool midFrame) {
+    bool any = false;
+    for (const eng::FullScreenPass* p : passes) any = any || p->renderPassEvent == event;
+    if (!any) return;
+    if (midFrame) target_.Resolve();
+    PassContextGl ctx(*this, g);
+    ctx.camera = list.camera;
+    ctx.target = {target_.width(), target_.height(), true};
+    ctx.time = time;
+    eng::RenderPipeline::ExecutePasses(passes, event, ctx);
+    if (midFrame) {
+        target_.Unresolve();
+        target_.Bind();
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
+                           const std::vector<eng::FullScreenPass*>& passes, float time) {
+    ++frame_;
+    stats_ = {};
+    DrawShadowMap(list);
+    target_.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (list.clearWithSky) DrawSky(list, g.renderSettings);
+    RunPasses(passes, eng::RenderPassEvent::BeforeRenderingOpaques, list, g, time, true);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    DrawMeshes(list.opaque, list, g);
+    RunPasses(passes, eng::RenderPassEvent::AfterRenderingOpaques, list, g, time, true);
+    RunPasses(passes, eng::RenderPassEvent::BeforeRenderingTransparents, list, g, time, true);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(list.transparent, list, g);
+    DrawSprites(list, g);
+    DrawParticles(list, g);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    target_.Resolve();
+    RunPasses(passes, eng::RenderPassEvent::AfterRenderingTransparents, list, g, time, false);
+    RunPasses(passes, eng::RenderPassEvent::AfterRendering, list, g, time, false);
+    glBindVertexArray(0);
+    if (frame_ % 60 == 0) meshes_.Collect(frame_);
+}
+
+} // namespace plat

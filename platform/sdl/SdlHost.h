@@ -1,0 +1,67 @@
+// API: stable
+#pragma once
+// SdlHost — the desktop window: SDL2 + OpenGL 3.3 core, input, audio, text.
+//
+//   plat::SdlHostOptions opt;
+//   opt.width = 540; opt.height = 960;          // --window WxH (portrait default)
+//   opt.fullscreen = false;                     // --fullscreen
+//   opt.mixer = &audioMixer;                    // optional: the SDL device calls its Mix()
+//   std::string error;
+//   plat::SdlError kind;
+//   std::unique_ptr<plat::Host> host = plat::MakeSdlHost(opt, &error, &kind);
+//   if (!host) { /* kind == SdlError::NoDisplay: "no display available: try --headless" */ }
+//
+// See Host.h for the frame loop. What this adapter adds:
+// - Rendering: the render model into an off-screen colour + depth target at
+//   the render scale (Graphics::EffectiveRenderScale), the pipeline's
+//   full-screen passes, scaled to the window, then the UI at window
+//   resolution with DejaVu Sans text (FontLocator.h finds the file).
+// - Input: the left mouse button and touch fingers become pointer events
+//   (pointer 0 for the mouse, 1, 2, ... for fingers) with per-event
+//   movement; keys, text input and window resizes are posted too. Minimising
+//   the window pauses the application (OnApplicationPause(true)).
+// - Audio: a float stereo 48 kHz device whose callback calls
+//   AudioMixer::Mix. With no audio device the host logs one line and runs
+//   silently.
+// - Pacing: quality.vSyncCount sets the swap interval; with vsync off and
+//   quality.targetFrameRate > 0 the host sleeps to that rate.
+// - Screenshot(): the last composed frame (scene and UI), read back from
+//   the off-screen target, so it also works for a hidden window.
+#include <memory>
+#include <string>
+
+#include "platform/headless/Host.h"
+
+namespace eng {
+class AudioMixer;
+} // namespace eng
+
+namespace plat {
+
+struct SdlHostOptions {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool hidden = false;        // render without showing the window
+    bool audio = true;          // open an audio device
+    // Accept SDL's display-less "offscreen" driver (EGL, no window on any
+    // screen) when no X11 or Wayland display is there. Off by default: then
+    // a missing display is an error. SDL_VIDEODRIVER=offscreen also allows it.
+    bool allowOffscreen = false;
+    std::string title = "dragonlanes";
+    // The mixer the device plays; nullptr: eng::AudioMixer::Main(), followed
+    // as the app installs or replaces it.
+    eng::AudioMixer* mixer = nullptr;
+};
+
+enum class SdlError { None, NoDisplay, NoOpenGL, NoFont, Other };
+
+// Opens the window; nullptr with a message (and its kind) on failure.
+std::unique_ptr<Host> MakeSdlHost(const SdlHostOptions& options, std::string* error, SdlError* kind = nullptr);
+
+// Points the audio callback at another mixer (nullptr: back to following
+// AudioMixer::Main()). Safe while the device plays. A no-op for hosts that
+// are not SdlHosts.
+void SetAudioMixer(Host& host, eng::AudioMixer* mixer);
+
+} // namespace plat
