@@ -1,0 +1,240 @@
+#include "engine/prefs/Prefs.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <signal.h>
+#include <system_error>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+constexpr const char* kFileName = "prefs.json";
+// Temporary files are "prefs.json.tmp-<pid>": one per writing process, so two
+// processes on one folder never write into each other's temporary file.
+constexpr std::string_view kTempPrefix = "prefs.json.tmp-";
+
+Prefs* g_current = nullptr;
+
+[[noreturn]] void ThrowErrno(const std::string& what, const std::filesystem::path& path) {
+    throw std::system_error(errno, std::generic_category(), what + " " + path.string());
+}
+
+// Closes a descriptor on every path out of Save().
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void WriteAll(int fd, const std::string& data, const std::filesystem::path& path) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno("can't write", path);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+} // namespace
+
+Prefs::Prefs(std::filesystem::path dataDir) : dir_(std::move(dataDir)), file_(dir_ / kFileName) {
+    RemoveStaleTemporaries();
+    Load();
+}
+
+Prefs* Prefs::Current() { return g_current; }
+void Prefs::SetCurrent(Prefs* prefs) { g_current = prefs; }
+
+void Prefs::Load() {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return; // no file yet: an empty store
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    std::string problem;
+    std::map<std::string, Value, std::less<>> loaded;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        problem = "not valid JSON";
+    } else if (!doc.is_object()) {
+        problem = "not a JSON object";
+    } else {
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            const auto& v = it.value();
+            if (v.is_string()) loaded.emplace(it.key(), v.get<std::string>());
+            else if (v.is_number_integer()) loaded.emplace(it.key(), v.get<long long>());
+            else if (v.is_number_float()) loaded.emplace(it.key(), v.get<double>());
+            else {
+                problem = "entry \"" + it.key() + "\" is neither a string nor a number";
+                break;
+            }
+        }
+    }
+    if (problem.empty()) {
+        entries_ = std::move(loaded);
+        return;
+    }
+
+    // Keep the broken file for whoever wants to look at it; pick a name that
+    // is not taken so an earlier set-aside file is never replaced.
+    std::filesystem::path aside = file_;
+    aside += ".corrupt-" + UtcStamp();
+    for (int n = 1; std::filesystem::exists(aside); ++n) {
+        aside = file_;
+        aside += ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        Log::Warning("Prefs: " + file_.string() + " can't be read (" + problem +
+                     ") and can't be moved aside (" + ec.message() + "); starting empty");
+        return;
+    }
+    setAside_ = aside;
+    Log::Warning("Prefs: " + file_.string() + " can't be read (" + problem + "); kept as " + aside.string() +
+                 ", starting empty");
+}
+
+void Prefs::RemoveStaleTemporaries() const {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir_, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kTempPrefix, 0) != 0) continue;
+        const std::string pidText = name.substr(kTempPrefix.size());
+        char* endp = nullptr;
+        long pid = std::strtol(pidText.c_str(), &endp, 10);
+        if (endp == pidText.c_str() || *endp != '\0' || pid <= 0) continue;
+        // Leave a live writer's file alone (another process on the same
+        // folder); our own pid's file is from an earlier store of this process.
+        bool alive = false;
+        if (pid != ::getpid()) alive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (!alive) {
+            std::error_code rmEc;
+            std::filesystem::remove(it->path(), rmEc);
+        }
+    }
+}
+
+bool Prefs::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::string(defaultValue);
+    if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(defaultValue);
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    if (const auto* i = std::get_if<long long>(&it->second)) {
+        if (*i < INT_MIN || *i > INT_MAX) return defaultValue;
+        return static_cast<int>(*i);
+    }
+    if (const auto* d = std::get_if<double>(&it->second)) {
+        if (!(*d >= INT_MIN && *d <= INT_MAX)) return defaultValue;
+        return static_cast<int>(*d);
+    }
+    return defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    if (const auto* i = std::get_if<long long>(&it->second)) return static_cast<float>(*i);
+    if (const auto* d = std::get_if<double>(&it->second)) return static_cast<float>(*d);
+    return defaultValue;
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    entries_.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    entries_.insert_or_assign(std::string(key), Value(static_cast<long long>(value)));
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    // JSON has no NaN or infinity; such a value is not storable.
+    if (!std::isfinite(value)) value = 0.0f;
+    entries_.insert_or_assign(std::string(key), Value(static_cast<double>(value)));
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) entries_.erase(it);
+}
+
+void Prefs::DeleteAll() { entries_.clear(); }
+
+void Prefs::Save() const {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& entry : entries_) {
+        std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
+    }
+    // Replace invalid UTF-8 rather than throw: a key or text from outside
+    // must never make the whole store unsavable.
+    const std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (ec) throw std::system_error(ec, "can't create " + dir_.string());
+
+    std::filesystem::path temp = dir_ / (std::string(kTempPrefix) + std::to_string(::getpid()));
+    {
+        Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        if (f.fd < 0) ThrowErrno("can't create", temp);
+        try {
+            WriteAll(f.fd, text, temp);
+            if (::fsync(f.fd) != 0) ThrowErrno("can't flush", temp);
+        } catch (...) {
+            ::unlink(temp.c_str());
+            throw;
+        }
+        int rc = ::close(f.fd);
+        f.fd = -1;
+        if (rc != 0) {
+            ::unlink(temp.c_str());
+            ThrowErrno("can't close", temp);
+        }
+    }
+    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        ThrowErrno("can't replace", file_);
+    }
+    // The rename is durable only once the folder's entry is on disk.
+    Fd d{::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd >= 0) ::fsync(d.fd);
+}
+
+} // namespace eng

@@ -1,0 +1,7 @@
+#include "game/core/CardData.h"
+
+namespace dl {
+
+CardList CardTemplates::cardsDragonsUNIVERSALPREFAB;
+
+} // namespace dl

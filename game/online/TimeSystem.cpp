@@ -1,0 +1,88 @@
+#include "game/online/TimeSystem.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace dl {
+namespace {
+
+struct Config {
+    TimeSettings settings;
+    eng::Net* net = nullptr;
+};
+
+Config& Current() {
+    static Config config;
+    return config;
+}
+
+// Seconds from 1900-01-01 (the NTP era) to 1970-01-01 (the Unix epoch).
+constexpr std::int64_t kNtpToUnixSeconds = 2208988800LL;
+
+std::uint32_t ReadLittleEndian(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+
+// Closes the socket on every way out, so an error leaves nothing open.
+struct SocketCloser {
+    eng::UdpSocket& socket;
+    ~SocketCloser() { socket.Close(); }
+};
+
+} // namespace
+
+void TimeSystem::Configure(const TimeSettings& settings, eng::Net* net) {
+    Current().settings = settings;
+    Current().net = net;
+}
+
+std::uint32_t TimeSystem::SwapEndianness(std::uint32_t x) {
+    return ((x & 0x000000FFu) << 24) | ((x & 0x0000FF00u) << 8) | ((x & 0x00FF0000u) >> 8) | ((x & 0xFF000000u) >> 24);
+}
+
+TimeSystem::Packet TimeSystem::MakeRequest() {
+    Packet p{};
+    p[0] = 0x1B; // leap indicator 0, version 3, mode 3 (client)
+    return p;
+}
+
+UtcDateTime TimeSystem::TransmitTime(const Packet& reply) {
+    // The words are big-endian on the wire: read little-endian, then swap.
+    const std::uint64_t s = SwapEndianness(ReadLittleEndian(reply.data() + 40));
+    const std::uint64_t f = SwapEndianness(ReadLittleEndian(reply.data() + 44));
+    const std::uint64_t ms = s * 1000 + (f * 1000) / 0x100000000ull;
+    const auto sinceUnix = std::chrono::milliseconds(static_cast<std::int64_t>(ms) - kNtpToUnixSeconds * 1000);
+    return UtcDateTime(sinceUnix);
+}
+
+LocalDateTime TimeSystem::GetNetworkTime() {
+    Config& c = Current();
+    if (c.net == nullptr) throw std::logic_error("TimeSystem: no network configured");
+    return GetNetworkTime(*c.net, c.settings);
+}
+
+LocalDateTime TimeSystem::GetNetworkTime(eng::Net& net, const TimeSettings& settings) {
+    Packet buffer = MakeRequest();
+    // The lookup comes first: an unknown host fails before any socket exists.
+    const std::vector<eng::Ipv4Address> addresses = net.ResolveIpv4(settings.host);
+    if (addresses.empty()) throw eng::NetError(eng::NetError::Kind::Resolve, "no address for " + settings.host);
+    const eng::Ipv4Address address = addresses.front();
+    std::unique_ptr<eng::UdpSocket> socket = net.OpenUdp();
+    {
+        SocketCloser closer{*socket};
+        socket->Connect(address, settings.port);
+        socket->SetReceiveTimeout(settings.receiveTimeout);
+        socket->Send(buffer);
+        socket->Receive(buffer); // a short reply leaves the rest of the request in place
+    }
+    return ToLocal(TransmitTime(buffer));
+}
+
+double TimeSystem::CheckOffline(LocalDateTime lastSessicon) { return CheckOffline(lastSessicon, LocalNow()); }
+
+double TimeSystem::CheckOffline(LocalDateTime lastSessicon, LocalDateTime now) {
+    return std::chrono::duration<double>(now - lastSessicon).count();
+}
+
+} // namespace dl

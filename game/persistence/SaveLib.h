@@ -1,0 +1,91 @@
+// API: stable
+#pragma once
+// SaveLib — the encrypted save of the player record in the preferences store.
+//
+//   dl::SaveLib::Configure(settings);                 // app: the cipher's build settings
+//   eng::Prefs::SetCurrent(&prefs);                   // app: the store SaveLib uses
+//   dl::DataPlayer::dataPlayer = dl::SaveLib::ReadSave();   // boot; null when none/unreadable
+//   dl::SaveLib::WriteSave();                         // after every change that matters
+//
+// The save, from inside out: the record's JSON (DataPlayerJson.h) -> its
+// ASCII bytes -> AES-256-CBC (Cryptography) -> Base64 -> the 14-character save
+// key in front -> UTF-8 bytes (what the cloud copy holds) -> upper-case hex
+// text in the preferences entry "manifest". WriteSave flushes the store to
+// disk atomically, so a crash mid-save leaves the previous save readable.
+//
+// The save key (KEY_VALUE_JSON) lives for the process: the first read sets it
+// from the entry's first 14 characters (even if the rest then fails), or the
+// first write makes one: 14 random characters of A-Z 0-9 encrypted with
+// json_random_hash, first 14 characters of the Base64.
+//
+// ReadSave logs exactly one of "SaveLib: Doesn't have key",
+// "SaveLib: Load save secsessful" or "SaveLib: Error on load save - <why>",
+// and never changes the entry. Everything runs on the main thread.
+#include "game/core/DataPlayer.h"
+#include "game/persistence/SaveSettings.h"
+
+#include "engine/core/Random.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Prefs;
+}
+
+namespace dl {
+
+class SaveLib {
+public:
+    static constexpr std::string_view DEFUALT_PLAYER_KEY = "manifest";
+    // An entry longer than this is not a save of ours (a large record is
+    // about 100 kB of hex); reading it is refused before any decoding.
+    static constexpr std::size_t kMaxEntryLength = 8u << 20;
+
+    // The save key of this process; empty until a read or write sets it.
+    static std::string KEY_VALUE_JSON;
+    // Password that turns a random text into a save key (a build setting).
+    static std::string json_random_hash;
+
+    // Sets the cipher's salt and vector and json_random_hash. Throws
+    // std::invalid_argument for a vector that is not 16 ASCII characters.
+    static void Configure(const SaveSettings& settings);
+    // The store used: eng::Prefs::Current(). Throws std::logic_error when the
+    // app has set none.
+    static eng::Prefs& Store();
+
+    static void WriteSave();
+    static std::unique_ptr<DataPlayer> ReadSave();
+    static bool ReadSave(std::unique_ptr<DataPlayer>& outClass);
+    static void CloudLoadSave(const std::vector<std::uint8_t>& bt);
+
+    static std::string RandomString(int length);
+    static std::vector<std::uint8_t> StringToByteArray(std::string_view hex);
+    static std::string ByteArrayToString(const std::vector<std::uint8_t>& ba);
+
+    // The generator behind RandomString and fresh IDs, seeded from the clock
+    // at first use; Seed() makes a run reproducible (--seed, tests).
+    static eng::Random& random();
+    static void Seed(std::uint64_t seed);
+
+    // The save's layers without the store, for ReadSave, tools, the fuzz
+    // target and tests. EncodeEntry gives the preferences value of a record
+    // under a save key. DecodeEntry reads one back: `key` is set once the
+    // entry got as far as having a key (step 4 of the read), `record` only on
+    // full success, `error` describes the first failure.
+    struct Decoded {
+        std::unique_ptr<DataPlayer> record;
+        bool hasKey = false;
+        std::string key;
+        std::string error;
+    };
+    static std::string EncodeEntry(const DataPlayer& record, std::string_view key);
+    static Decoded DecodeEntry(std::string_view entry);
+    // A fresh save key (not stored anywhere).
+    static std::string MakeSaveKey();
+};
+
+} // namespace dl
