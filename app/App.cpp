@@ -1,0 +1,234 @@
+#include "app/App.h"
+
+#include "app/CommandLine.h"
+#include "app/Config.h"
+#include "app/DemoScene.h"
+#include "app/Driver.h"
+#include "app/HostTarget.h"
+#include "app/Paths.h"
+#include "app/Services.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/headless/Host.h"
+#include "platform/sdl/SdlHost.h"
+
+#include <atomic>
+#include <csignal>
+#include <signal.h>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --screenshot with neither --frames nor a script: one second at 60 frames.
+constexpr std::int64_t kScreenshotFrames = 60;
+
+std::atomic<bool> g_stopRequested{false};
+
+extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+// SIGINT and SIGTERM end the frame loop cleanly (the screenshot and the
+// last save still happen). Installed before SDL starts, so SDL keeps them.
+// Without SA_RESTART, a script read waiting on standard input is
+// interrupted too, and the driver ends as at the end of its input.
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int BadInput(const std::string& message) {
+    std::cerr << "dragonlanes: " << message << '\n';
+    return kExitBadInput;
+}
+
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+// The language the texts start in: the flag or file, else the system's.
+std::string StartLanguage(const Config& config, eng::PlatformServices& services) {
+    if (!config.lang.empty()) return config.lang;
+    return services.Language() == "ru" ? "ru" : "en";
+}
+
+// What the program was asked to do once the scene runs.
+struct RunPlan {
+    std::istream* script = nullptr;
+    std::ifstream scriptFile;
+    std::optional<std::int64_t> frames;
+    std::optional<int> runs;
+};
+
+// Everything between a parsed command line and the frame loop that can fail
+// with bad input; returns an exit code, or -1 to go on.
+int Prepare(const Options& options, Config& config, RunPlan& plan, fs::path& dataDir) {
+    const Environment env = ProcessEnvironment();
+    try {
+        const fs::path configFile = options.configFile.value_or(DefaultConfigFile(env));
+        config = LoadConfigFile(configFile, options.configFile.has_value());
+    } catch (const ConfigError& error) {
+        return BadInput(error.what());
+    }
+    ApplyCommandLine(config, options);
+    eng::LogLevel level = eng::LogLevel::Info;
+    eng::Log::ParseLevel(config.logLevel, level);
+    eng::Log::SetLevel(level);
+
+    if (options.headless && options.screenshot)
+        return BadInput("--screenshot needs a window; headless runs draw nothing (drop --headless, or use xvfb-run)");
+    if (options.runs && !options.autoplay) return BadInput("--runs counts the bot's runs: add --autoplay");
+    if (options.frames && options.script) return BadInput("--frames and --script don't go together: the script runs the frames");
+
+    if (options.script) {
+        if (*options.script == "-") {
+            plan.script = &std::cin;
+        } else {
+            plan.scriptFile.open(*options.script);
+            if (!plan.scriptFile) return BadInput("can't read the script '" + *options.script + "'");
+            plan.script = &plan.scriptFile;
+        }
+    }
+    plan.frames = options.frames;
+    if (!plan.frames && !plan.script && options.screenshot) plan.frames = kScreenshotFrames;
+    plan.runs = options.runs;
+
+    dataDir = options.dataDir.value_or(DefaultDataDir(env));
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) return BadInput("can't create the data directory '" + dataDir.string() + "': " + ec.message());
+
+    if (auto root = LocateDataRoot(options.dataRoot, env, ExecutableDir()))
+        eng::Log::Debug("data root: " + root->string());
+    else
+        eng::Log::Warning("no data folder found (try --data-root DIR or DRAGONLANES_DATA_ROOT)");
+    return -1;
+}
+
+// Whether a window can be shown: an X11 or Wayland display, or a video
+// driver the user chose on purpose (SDL_VIDEODRIVER). Without one, SDL would
+// quietly fall back to drawing off-screen, and the player would see nothing.
+bool DisplayAvailable(const Environment& env) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (auto value = env(variable); value && !value->empty()) return true;
+    return false;
+}
+
+std::string NoDisplay(const std::string& why) {
+    const std::string said = "no display available";
+    const std::string reason = why.rfind(said, 0) == 0 ? why : said + " (" + why + ")";
+    return reason + "; run with --headless to play without a window";
+}
+
+std::unique_ptr<plat::Host> OpenHost(const Options& options, const Config& config, int& exitCode) {
+    if (!options.headless && !DisplayAvailable(ProcessEnvironment())) {
+        exitCode = BadInput(NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+        return nullptr;
+    }
+    if (options.headless) {
+        plat::HeadlessOptions headless;
+        headless.width = config.window.width;
+        headless.height = config.window.height;
+        return plat::MakeHeadlessHost(headless);
+    }
+    plat::SdlHostOptions sdl;
+    sdl.width = config.window.width;
+    sdl.height = config.window.height;
+    sdl.fullscreen = config.window.fullscreen;
+    std::string error;
+    plat::SdlError kind = plat::SdlError::None;
+    std::unique_ptr<plat::Host> host = plat::MakeSdlHost(sdl, &error, &kind);
+    if (host) return host;
+    if (kind == plat::SdlError::NoDisplay) {
+        exitCode = BadInput(NoDisplay(error));
+    } else {
+        std::cerr << "dragonlanes: can't open the window: " << error << '\n';
+        exitCode = kExitCommandFailed;
+    }
+    return nullptr;
+}
+
+// Runs the scene as planned; returns the exit code.
+int RunScene(plat::Host& host, eng::World& world, GameHooks& hooks, RunPlan& plan) {
+    HostTarget target(host, world, hooks);
+    target.beforeFrame = [&host] {
+        if (g_stopRequested.load()) host.RequestQuit();
+    };
+    if (plan.script) {
+        Driver driver(target, std::cout);
+        return driver.Run(*plan.script);
+    }
+    std::int64_t left = plan.frames.value_or(-1);
+    while (left != 0 && target.Frame()) {
+        if (left > 0) --left;
+        if (plan.runs && hooks.RunsFinished() >= *plan.runs) break;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    CommandLineResult cli = ParseCommandLine(argc, argv);
+    if (cli.exit) {
+        std::cout << cli.out;
+        std::cerr << cli.err;
+        return cli.exitCode;
+    }
+    const Options& options = cli.options;
+
+    Config config;
+    RunPlan plan;
+    fs::path dataDir;
+    if (int code = Prepare(options, config, plan, dataDir); code >= 0) return code;
+
+    InstallStopSignals();
+    int exitCode = kExitOk;
+    std::unique_ptr<plat::Host> host = OpenHost(options, config, exitCode);
+    if (!host) return exitCode;
+
+    const std::uint64_t seed = options.seed.value_or(FreshSeed());
+    eng::Log::Info("dragonlanes " + std::string(DL_VERSION) + ", seed " + std::to_string(seed) +
+                   (options.headless ? ", headless" : "") + ", data in " + dataDir.string());
+
+    Services services(config, dataDir, options.seed);
+    {
+        eng::WorldOptions worldOptions;
+        worldOptions.seed = seed;
+        eng::World world(worldOptions);
+        host->Attach(world);
+        {
+            eng::SceneManager scenes(world);
+            DemoOptions demo;
+            demo.lang = StartLanguage(config, host->services());
+            demo.autoplay = options.autoplay;
+            RegisterDemoScene(scenes, demo);
+            scenes.LoadScene(0);
+            DemoHooks hooks(world, scenes);
+
+            exitCode = RunScene(*host, world, hooks, plan);
+
+            if (options.screenshot) {
+                std::string error;
+                if (!host->Screenshot(options.screenshot->string(), &error)) {
+                    std::cerr << "dragonlanes: can't write the screenshot: " << error << '\n';
+                    exitCode = kExitCommandFailed;
+                }
+            }
+        }
+        host->Detach(world);
+    }
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,161 @@
+#include "app/DriverCommand.h"
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace app {
+namespace {
+
+constexpr std::array<std::pair<CommandKind, const char*>, 11> kNames{{
+    {CommandKind::Frames, "frames"},   {CommandKind::Advance, "advance"},     {CommandKind::WaitFor, "wait-for"},
+    {CommandKind::Tap, "tap"},         {CommandKind::Swipe, "swipe"},         {CommandKind::Key, "key"},
+    {CommandKind::Record, "record"},   {CommandKind::Restart, "restart"},     {CommandKind::Dump, "dump"},
+    {CommandKind::Screenshot, "screenshot"}, {CommandKind::Quit, "quit"},
+}};
+
+constexpr std::array<const char*, 8> kKeys{"left", "right", "up", "down", "space", "enter", "escape", "e"};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsSpace(s[i])) ++i;
+        std::size_t start = i;
+        while (i < s.size() && !IsSpace(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseReal(std::string_view word, double& out) {
+    std::string text(word);
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ParseWhole(std::string_view word, std::int64_t& out) {
+    std::string text(word);
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+ParsedLine Error(std::string text) {
+    ParsedLine p;
+    p.error = std::move(text);
+    return p;
+}
+
+ParsedLine Ok(Command c) {
+    ParsedLine p;
+    p.command = std::move(c);
+    return p;
+}
+
+}  // namespace
+
+const char* CommandName(CommandKind kind) {
+    for (const auto& [k, name] : kNames)
+        if (k == kind) return name;
+    return "?";
+}
+
+ParsedLine ParseDriverLine(std::string_view raw) {
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#') {
+        ParsedLine p;
+        p.skip = true;
+        return p;
+    }
+
+    std::size_t split = 0;
+    while (split < line.size() && !IsSpace(line[split])) ++split;
+    const std::string_view word = line.substr(0, split);
+    const std::string_view rest = Trim(line.substr(split));
+    const std::vector<std::string_view> args = Words(rest);
+
+    std::optional<CommandKind> kind;
+    for (const auto& [k, name] : kNames)
+        if (word == name) kind = k;
+    if (!kind) return Error("unknown command '" + std::string(word) + "'");
+
+    Command c;
+    c.kind = *kind;
+    const std::string name = CommandName(c.kind);
+    switch (c.kind) {
+    case CommandKind::Frames:
+        if (args.size() != 1 || !ParseWhole(args[0], c.frames) || c.frames < 0)
+            return Error("frames: expected a whole number of frames >= 0, as in 'frames 10'");
+        return Ok(c);
+    case CommandKind::Advance:
+        if (args.size() != 1 || !ParseReal(args[0], c.seconds) || c.seconds < 0)
+            return Error("advance: expected seconds >= 0, as in 'advance 2.5'");
+        return Ok(c);
+    case CommandKind::WaitFor: {
+        if (args.empty()) return Error("wait-for: expected an object name, as in 'wait-for DiePanel 10'");
+        c.seconds = kDefaultWaitSeconds;
+        std::string_view target = rest;
+        double limit = 0;
+        if (args.size() > 1 && ParseReal(args.back(), limit)) {
+            if (limit < 0) return Error("wait-for: the time limit must be >= 0 seconds");
+            c.seconds = limit;
+            target = Trim(rest.substr(0, rest.size() - args.back().size()));
+        }
+        c.name = std::string(target);
+        return Ok(c);
+    }
+    case CommandKind::Tap:
+        if (args.empty()) return Error("tap: expected a widget name or slash path, as in 'tap StartGame'");
+        c.name = std::string(rest);
+        return Ok(c);
+    case CommandKind::Swipe:
+        if (args.size() != 2 || !ParseReal(args[0], c.dx) || !ParseReal(args[1], c.dy))
+            return Error("swipe: expected two numbers DX DY in reference pixels, as in 'swipe -300 0'");
+        return Ok(c);
+    case CommandKind::Key: {
+        bool known = false;
+        if (args.size() == 1)
+            for (const char* key : kKeys) known = known || args[0] == key;
+        if (!known) return Error("key: expected one of left right up down space enter escape e");
+        c.name = std::string(args[0]);
+        return Ok(c);
+    }
+    case CommandKind::Record: {
+        if (rest.empty()) return Error("record: expected a JSON object, as in 'record {\"Dimonds\": 5000}'");
+        c.patch = nlohmann::json::parse(rest, nullptr, /*allow_exceptions=*/false);
+        if (c.patch.is_discarded()) return Error("record: the argument is not valid JSON");
+        if (!c.patch.is_object()) return Error("record: the argument must be a JSON object");
+        return Ok(c);
+    }
+    case CommandKind::Screenshot:
+        if (rest.empty()) return Error("screenshot: expected a file name, as in 'screenshot shot.png'");
+        c.name = std::string(rest);
+        return Ok(c);
+    case CommandKind::Restart:
+    case CommandKind::Dump:
+    case CommandKind::Quit:
+        if (!args.empty()) return Error(name + ": takes no arguments");
+        return Ok(c);
+    }
+    return Error("unknown command '" + std::string(word) + "'");
+}
+
+}  // namespace app

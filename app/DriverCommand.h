@@ -1,0 +1,54 @@
+#pragma once
+// DriverCommand — one line of an automation script, parsed.
+//
+//   app::ParsedLine p = app::ParseDriverLine("wait-for DiePanel 10");
+//   if (p.skip) ...;                 // blank or "# comment"
+//   else if (!p.error.empty()) ...;  // print {"error": p.error}
+//   else run(*p.command);
+//
+// The commands, one a line, arguments separated by spaces:
+//   frames N                 run N frames (N >= 0)
+//   advance SECONDS          run frames until that much clock time has passed
+//   wait-for NAME [SECONDS]  run frames until NAME is visible (default 60 s)
+//   tap NAME                 click the visible, touchable widget NAME (name or slash path)
+//   swipe DX DY              one drag over the in-run touch area, in reference pixels (DY > 0: up)
+//   key NAME                 one frame with the key held (left right up down space enter escape e)
+//   record JSON              merge a JSON object into the player record
+//   restart | dump | quit
+//   screenshot FILE          a PNG of the current frame
+// NAME and FILE are the rest of the line, so they may hold spaces; for
+// wait-for a last word that is a number is the time limit.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+enum class CommandKind { Frames, Advance, WaitFor, Tap, Swipe, Key, Record, Restart, Dump, Screenshot, Quit };
+
+struct Command {
+    CommandKind kind = CommandKind::Dump;
+    std::int64_t frames = 0;   // frames
+    double seconds = 0;        // advance, wait-for
+    std::string name;          // wait-for, tap, key; the file of screenshot
+    double dx = 0, dy = 0;     // swipe
+    nlohmann::json patch;      // record
+};
+
+struct ParsedLine {
+    bool skip = false;
+    std::optional<Command> command;
+    std::string error;  // set when the line is not a valid command
+};
+
+ParsedLine ParseDriverLine(std::string_view line);
+
+// The name of a command as scripts write it ("wait-for").
+const char* CommandName(CommandKind kind);
+
+inline constexpr double kDefaultWaitSeconds = 60.0;
+
+}  // namespace app

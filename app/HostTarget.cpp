@@ -1,0 +1,113 @@
+#include "app/HostTarget.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/headless/Host.h"
+
+#include <set>
+
+namespace app {
+namespace {
+
+// A widget's centre in canvas pixels, or nullopt when it has no rect.
+std::optional<eng::Vec2> CentreOf(eng::GameObject* object) {
+    auto* rect = dynamic_cast<eng::RectTransform*>(object->transform());
+    if (!rect) return std::nullopt;
+    return rect->worldRect().center();
+}
+
+}  // namespace
+
+bool HostTarget::Frame() {
+    if (beforeFrame) beforeFrame();
+    if (host_.ShouldQuit()) return false;
+    host_.RunFrame(world_);
+    return true;
+}
+
+std::int64_t HostTarget::FrameCount() const { return world_.time().frameCount; }
+
+double HostTarget::Seconds() const { return world_.time().unscaledTime; }
+
+bool HostTarget::IsVisible(const std::string& nameOrPath) {
+    if (eng::EventSystem* es = eng::EventSystem::current()) {
+        for (eng::GameObject* object : es->FindAll(nameOrPath))
+            if (eng::EventSystem::IsVisible(object)) return true;
+    }
+    // Scene objects outside the UI count as visible while active.
+    eng::GameObject* object = world_.Find(nameOrPath);
+    return object && !dynamic_cast<eng::RectTransform*>(object->transform());
+}
+
+bool HostTarget::Tap(const std::string& nameOrPath, std::string& error) {
+    eng::EventSystem* es = eng::EventSystem::current();
+    if (!es) {
+        error = "there is no event system to tap '" + nameOrPath + "' with";
+        return false;
+    }
+    std::string why;
+    if (es->TapByName(nameOrPath, &why)) return true;
+    error = why.empty() ? "no visible, touchable widget '" + nameOrPath + "'" : why;
+    return false;
+}
+
+bool HostTarget::Swipe(const std::string& area, double dx, double dy, std::string& error) {
+    eng::EventSystem* es = eng::EventSystem::current();
+    if (!es) {
+        error = "there is no event system to swipe with";
+        return false;
+    }
+    std::optional<eng::Vec2> from;
+    if (!area.empty()) {
+        for (eng::GameObject* object : es->FindAll(area))
+            if (eng::EventSystem::IsVisible(object) && (from = CentreOf(object))) break;
+        if (!from) {
+            error = "the touch area '" + area + "' is not visible";
+            return false;
+        }
+    } else {
+        const std::vector<eng::Canvas*> canvases = eng::Canvas::RootCanvasesTopFirst(world_);
+        if (canvases.empty()) {
+            error = "there is no canvas to swipe over";
+            return false;
+        }
+        from = canvases.front()->size() * 0.5f;
+    }
+    es->Swipe(*from, {static_cast<float>(dx), static_cast<float>(dy)});
+    return true;
+}
+
+bool HostTarget::Key(const std::string& name, std::string& error) {
+    eng::Key key = eng::Key::Unknown;
+    if (!eng::ParseKey(name, key)) {
+        error = "unknown key '" + name + "'";
+        return false;
+    }
+    world_.PostInput(eng::InputEvent::KeyDown(key));
+    if (!Frame()) {
+        error = "the program was closed";
+        return false;
+    }
+    world_.PostInput(eng::InputEvent::KeyUp(key));
+    return true;
+}
+
+UiSnapshot HostTarget::Ui() {
+    UiSnapshot ui;
+    eng::EventSystem* es = eng::EventSystem::current();
+    if (!es) return ui;
+    // One entry per name, in drawing order; the first text under a name wins.
+    std::set<std::string> seen;
+    for (eng::GameObject* object : es->VisibleObjects())
+        if (!object->name.empty() && seen.insert(object->name).second) ui.visible.push_back(object->name);
+    for (auto& [name, text] : es->VisibleTexts()) ui.texts.emplace(name, text);
+    return ui;
+}
+
+bool HostTarget::Screenshot(const std::filesystem::path& file, std::string& error) {
+    return host_.Screenshot(file.string(), &error);
+}
+
+}  // namespace app
