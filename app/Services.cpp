@@ -22,6 +22,8 @@ Services::Services(const Config& config, const std::filesystem::path& dataDir, s
     time.host = config.timeServer.host;
     time.port = static_cast<std::uint16_t>(config.timeServer.port);
     dl::TimeSystem::Configure(time, net_.get());
+
+    backend_ = std::make_unique<EmbeddedBackend>(config.backend, dataDir);
 }
 
 Services::~Services() {

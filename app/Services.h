@@ -9,8 +9,10 @@
 // What it sets: the preferences store in <data-dir>/prefs.json (the save
 // lives there), the save cipher's three build settings, the seed of the
 // save key generator when the run asked for one (--seed), and the
-// network-time server with the system's resolver and sockets.
+// network-time server with the system's resolver and sockets, and the game
+// backend (the configured one, or the embedded service; see EmbeddedBackend).
 #include "app/Config.h"
+#include "app/EmbeddedBackend.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,10 +36,12 @@ public:
     Services& operator=(const Services&) = delete;
 
     eng::Prefs& prefs() { return *prefs_; }
+    const EmbeddedBackend& backend() const { return *backend_; }
 
 private:
     std::unique_ptr<eng::Prefs> prefs_;
     std::unique_ptr<plat::SystemNet> net_;
+    std::unique_ptr<EmbeddedBackend> backend_;
 };
 
 }  // namespace app

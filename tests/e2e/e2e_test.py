@@ -174,6 +174,22 @@ def stop_signal():
     check(code == 0, f"exit code {code} after SIGTERM\n{proc.stderr.read()}")
 
 
+def embedded_backend():
+    """Without --backend the game serves its backend itself, from the data folder."""
+    embedded_dir = os.path.join(WORK, "embedded")
+    code, _, err = run(["--headless", "--script", "-", "--data-dir", embedded_dir], "frames 3\nquit\n")
+    check(code == 0, f"exit {code}\n{err}")
+    check(os.path.exists(os.path.join(embedded_dir, "backend.sqlite3")), "no backend database in the data folder")
+    check("embedded service on http://127.0.0.1:" in err, f"the embedded service was not announced:\n{err}")
+
+    remote_dir = os.path.join(WORK, "remote")
+    code, _, err = run(["--headless", "--script", "-", "--data-dir", remote_dir,
+                        "--backend", "http://127.0.0.1:9"], "frames 3\nquit\n")
+    check(code == 0, f"exit {code}\n{err}")
+    check(not os.path.exists(os.path.join(remote_dir, "backend.sqlite3")),
+          "a configured backend still started the embedded one")
+
+
 def read_png(path):
     """Decodes an 8-bit RGB/RGBA PNG; returns (width, height, channels, rows of bytes)."""
     with open(path, "rb") as f:

@@ -1,0 +1,45 @@
+#include "app/EmbeddedBackend.h"
+
+#include "engine/core/Log.h"
+#include "server/Server.h"
+
+#include <exception>
+
+namespace app {
+
+namespace {
+// The game makes a handful of calls at a time; each kept-alive connection
+// holds one server thread.
+constexpr int kEmbeddedThreads = 8;
+}  // namespace
+
+EmbeddedBackend::EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir)
+    : titleId_(settings.titleId) {
+    if (!settings.url.empty()) {
+        url_ = settings.url;
+        eng::Log::Info("backend: " + url_);
+        return;
+    }
+    dls::ServerOptions options;
+    options.host = "127.0.0.1";
+    options.port = 0;
+    options.databasePath = (dataDir / "backend.sqlite3").string();
+    options.titleId = settings.titleId;
+    options.threads = kEmbeddedThreads;
+    auto server = std::make_unique<dls::Server>(options);
+    try {
+        server->Start();
+    } catch (const std::exception& error) {
+        eng::Log::Error(std::string("backend: the embedded service did not start, playing offline: ") + error.what());
+        return;
+    }
+    url_ = "http://127.0.0.1:" + std::to_string(server->Port());
+    server_ = std::move(server);
+    eng::Log::Info("backend: embedded service on " + url_);
+}
+
+EmbeddedBackend::~EmbeddedBackend() {
+    if (server_) server_->Stop();
+}
+
+}  // namespace app

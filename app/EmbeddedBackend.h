@@ -1,0 +1,42 @@
+#pragma once
+// EmbeddedBackend — where the game's backend is: the configured remote
+// dragonlanes-server, or one started inside this process.
+//
+//   app::EmbeddedBackend backend(config.backend, dataDir);
+//   backend.url();        // "http://127.0.0.1:40213" or the configured address
+//
+// With no backend address configured the service starts on 127.0.0.1 with an
+// ephemeral port and its database in <data-dir>/backend.sqlite3, and the game
+// talks to it over HTTP exactly as it would to a remote one. When it can't
+// start (the database can't be opened) the game carries on offline: url() is
+// empty and the reason is logged.
+#include "app/Config.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace dls {
+class Server;
+}
+
+namespace app {
+
+class EmbeddedBackend {
+public:
+    EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir);
+    ~EmbeddedBackend();
+    EmbeddedBackend(const EmbeddedBackend&) = delete;
+    EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;
+
+    const std::string& url() const { return url_; }
+    const std::string& titleId() const { return titleId_; }
+    bool embedded() const { return server_ != nullptr; }
+
+private:
+    std::unique_ptr<dls::Server> server_;
+    std::string url_;
+    std::string titleId_;
+};
+
+}  // namespace app
