@@ -34,6 +34,7 @@ public:
     }
     ~Scratch() {
         eng::Prefs::SetCurrent(nullptr);
+        prefs_.reset(); // writes what is pending before the folder goes
         dl::DataPlayer::dataPlayer.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -51,6 +52,17 @@ void BM_WriteSave(benchmark::State& state) {
     state.SetLabel(std::to_string(s.prefs().GetString("manifest").size()) + " hex characters");
 }
 BENCHMARK(BM_WriteSave)->Unit(benchmark::kMicrosecond);
+
+// The whole save including the writer thread's flush to disk (what a save
+// costs the machine, not the frame).
+void BM_WriteSaveAndFlush(benchmark::State& state) {
+    Scratch s;
+    for (auto _ : state) {
+        dl::SaveLib::WriteSave();
+        s.prefs().Flush();
+    }
+}
+BENCHMARK(BM_WriteSaveAndFlush)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteSaveNoFlush(benchmark::State& state) {
     Scratch s;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <signal.h>
 #include <system_error>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -195,9 +196,88 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::DeleteAll() { entries_.clear(); }
 
+// The store's writer thread: takes the newest copy handed over and writes it.
+class Prefs::Writer {
+public:
+    explicit Writer(const Prefs& owner) : owner_(owner), thread_([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void Hand(Entries entries, std::uint64_t generation) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = std::move(entries);
+            pendingGeneration_ = generation;
+        }
+        wake_.notify_all();
+    }
+
+    void Flush() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return pendingGeneration_ == 0 && !busy_; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return pendingGeneration_ != 0 || stop_; });
+            if (pendingGeneration_ == 0) return; // stopping with nothing left to write
+            Entries entries = std::move(pending_);
+            const std::uint64_t generation = pendingGeneration_;
+            pendingGeneration_ = 0;
+            busy_ = true;
+            lock.unlock();
+            try {
+                std::lock_guard disk(owner_.diskMutex_);
+                owner_.WriteGeneration(entries, generation);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Prefs: can't save ") + owner_.file_.string() + " - " + e.what());
+            }
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    const Prefs& owner_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    Entries pending_;
+    std::uint64_t pendingGeneration_ = 0; // 0: nothing pending
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_; // last: starts once the fields above exist
+};
+
+Prefs::~Prefs() = default; // the writer's destructor writes what is pending
+
 void Prefs::Save() const {
+    const std::uint64_t generation = ++generation_;
+    std::lock_guard disk(diskMutex_);
+    WriteGeneration(entries_, generation);
+}
+
+void Prefs::SaveInBackground() {
+    if (!writer_) writer_ = std::make_unique<Writer>(*this);
+    writer_->Hand(entries_, ++generation_);
+}
+
+void Prefs::Flush() {
+    if (writer_) writer_->Flush();
+}
+
+void Prefs::WriteGeneration(const Entries& entries, std::uint64_t generation) const {
+    if (generation <= written_) return; // a newer copy is on disk already
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& entry : entries_) {
+    for (const auto& entry : entries) {
         std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
     }
     // Replace invalid UTF-8 rather than throw: a key or text from outside
@@ -235,6 +315,7 @@ void Prefs::Save() const {
     // The rename is durable only once the folder's entry is on disk.
     Fd d{::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd >= 0) ::fsync(d.fd);
+    written_ = generation;
 }
 
 } // namespace eng

@@ -186,15 +186,13 @@ void SaveLib::WriteSave() {
     saveText += Cryptography::Encrypt(ToSaveJson(*record), KEY_VALUE_JSON);
     const std::vector<std::uint8_t> bytes = BytesOf(saveText);
 
+    // The disk write (flush and rename) runs on the store's writer thread, so
+    // the autosave and the many saves of a session never stall a frame; the
+    // file is replaced atomically all the same. A failed write is logged there
+    // and the next save tries again; the cloud copy does not depend on it.
     eng::Prefs& prefs = Store();
     prefs.SetString(DEFUALT_PLAYER_KEY, ToHex(saveText));
-    try {
-        prefs.Save();
-    } catch (const std::exception& e) {
-        // The entry is in memory and the next save retries the disk; the
-        // cloud copy below does not depend on the local file.
-        eng::Log::Error(std::string("SaveLib: Error on write save - ") + e.what());
-    }
+    prefs.SaveInBackground();
     CloudSaveManeger::WriteSaveData(bytes);
 }
 

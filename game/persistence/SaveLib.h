@@ -10,8 +10,9 @@
 // The save, from inside out: the record's JSON (DataPlayerJson.h) -> its
 // ASCII bytes -> AES-256-CBC (Cryptography) -> Base64 -> the 14-character save
 // key in front -> UTF-8 bytes (what the cloud copy holds) -> upper-case hex
-// text in the preferences entry "manifest". WriteSave flushes the store to
-// disk atomically, so a crash mid-save leaves the previous save readable.
+// text in the preferences entry "manifest". WriteSave hands the store to its
+// writer thread, which replaces the file atomically, so a crash mid-save
+// leaves the previous save readable and no frame waits for the disk.
 //
 // The save key (KEY_VALUE_JSON) lives for the process: the first read sets it
 // from the entry's first 14 characters (even if the rest then fails), or the

@@ -38,6 +38,7 @@ protected:
     // Reopens the store from disk, as the next start of the game would.
     void ReopenStore() {
         eng::Prefs::SetCurrent(nullptr);
+        prefs.reset(); // the old store finishes its writes before the new one reads
         prefs = std::make_unique<eng::Prefs>(dir.path());
         eng::Prefs::SetCurrent(prefs.get());
     }

@@ -32,6 +32,7 @@ TEST_F(SaveKilledWriterTest, KilledWriterLeavesAReadableSave) {
     DataPlayer::dataPlayer = std::make_unique<DataPlayer>(testutil::SampleRecord());
     MakeGeneration(0);
     SaveLib::WriteSave();
+    prefs->Flush(); // nothing of the parent's is on its way to the disk while children run
 
     std::mt19937 rng(2024);
     std::uniform_int_distribution<int> delayUs(0, 40000);
@@ -41,6 +42,10 @@ TEST_F(SaveKilledWriterTest, KilledWriterLeavesAReadableSave) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The child opens its own store, as the game does at start: the
+            // parent's writer thread does not exist on this side of the fork.
+            eng::Prefs childStore(dir.path());
+            eng::Prefs::SetCurrent(&childStore);
             for (int n = previous + 1;; ++n) {
                 MakeGeneration(n);
                 SaveLib::WriteSave();

@@ -165,4 +165,44 @@ TEST(Prefs, TemporaryFileOfADeadWriterIsRemovedOnOpen) {
     EXPECT_TRUE(fs::exists(live)); // a running process's file is not ours to remove
 }
 
+// Background saves: the newest copy reaches the disk, an older background copy
+// never overwrites a newer synchronous save, and the destructor flushes.
+TEST(Prefs, BackgroundSavesKeepTheNewestCopyOnDisk) {
+    TempDir dir;
+    {
+        eng::Prefs p(dir.path());
+        for (int n = 1; n <= 200; ++n) {
+            p.SetInt("generation", n);
+            p.SaveInBackground();
+        }
+        p.Flush();
+        EXPECT_EQ(eng::Prefs(dir.path()).GetInt("generation"), 200);
+
+        p.SetInt("generation", 201);
+        p.SaveInBackground();
+        p.SetInt("generation", 202);
+        p.Save(); // newer than the copy still on its way
+        p.Flush();
+        EXPECT_EQ(eng::Prefs(dir.path()).GetInt("generation"), 202);
+
+        p.SetInt("generation", 203);
+        p.SaveInBackground();
+    } // the destructor writes what is pending
+    EXPECT_EQ(eng::Prefs(dir.path()).GetInt("generation"), 203);
+}
+
+TEST(Prefs, FailedBackgroundSaveIsLogged) {
+    TempDir dir;
+    WriteFile(dir.path() / "not-a-folder", "x");
+    eng::Log::CaptureScope log;
+    {
+        eng::Prefs p(dir.path() / "not-a-folder" / "data");
+        p.SetInt("a", 1);
+        p.SaveInBackground();
+        p.Flush();
+    }
+    EXPECT_TRUE(log.Contains("Prefs: can't save"));
+    EXPECT_EQ(ReadFile(dir.path() / "not-a-folder"), "x");
+}
+
 } // namespace
