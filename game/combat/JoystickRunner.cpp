@@ -1,0 +1,122 @@
+#include "game/combat/JoystickRunner.h"
+
+#include "engine/core/World.h"
+#include "game/combat/Abilities.h"
+#include "game/combat/PlayerController.h"
+#include "game/core/DataPlayer.h"
+#include "game/core/GameMeneger.h"
+
+#include <cmath>
+
+namespace dl {
+
+namespace {
+// Vertical movement of one drag event that counts as a jump or a dive, pixels.
+constexpr float kVerticalSwipe = 25.0f;
+} // namespace
+
+void JoystickRunner::OnDragDelta(float dx, float dy) {
+    dragX = dx;
+    dragY = dy;
+    if (l) return;
+    PlayerController* pc = playerController;
+    if (!pc) return;
+    if (!pc->isJumpFly && dy >= kVerticalSwipe) {
+        // A jump does not latch: the same gesture may still change lane or dive.
+        pc->JumpPlayer();
+    } else if (pc->isJump && dy < -kVerticalSwipe) {
+        GameMeneger* gm = pc->gameMeneger;
+        if (!(gm && gm->tv1)) {
+            pc->StopCoroutine(pc->rutineJump);
+            pc->yJump = 0.0f;
+            pc->isJump = false;
+            pc->isJumpFly = false;
+        }
+        l = true;
+    } else {
+        SlideEvent(dx);
+    }
+}
+
+void JoystickRunner::EndGesture() { l = false; }
+
+void JoystickRunner::SlideEvent(float xx) {
+    if (std::fabs(xx) <= FixedDrag) return;
+    PlayerController* pc = playerController;
+    if (!pc) return;
+    if (pc->TutorialStage()) {
+        // Only the move the guided run asks for; inverted control does not apply.
+        GameMeneger* gm = pc->gameMeneger;
+        if (!gm) return;
+        if (gm->mv1 && dragX < 0.0f) {
+            gm->mv1 = false;
+            pc->ReleaseTutorialPrompt(4);
+            Left();
+        }
+        if (gm->mv2 && dragX > 0.0f) {
+            gm->mv2 = false;
+            pc->ReleaseTutorialPrompt(5);
+            Right();
+        }
+        return;
+    }
+    l = true;
+    const bool invert = DataPlayer::dataPlayer && DataPlayer::dataPlayer->InvertControl;
+    if (!invert) {
+        if (dragX > 0.0f) Right();
+        else Left();
+    } else {
+        if (dragX < 0.0f) Right();
+        else Left();
+    }
+}
+
+void JoystickRunner::Right() {
+    if (PlayerController* pc = playerController) pc->Right();
+}
+
+void JoystickRunner::Left() {
+    if (PlayerController* pc = playerController) pc->Left();
+}
+
+bool JoystickRunner::OnKey(eng::Key key) {
+    using eng::Key;
+    float dx = 0.0f, dy = 0.0f;
+    switch (key) {
+    case Key::Left: case Key::A: dx = -kKeySwipe; break;
+    case Key::Right: case Key::D: dx = kKeySwipe; break;
+    case Key::Up: case Key::W: case Key::Space: dy = kKeySwipe; break;
+    case Key::Down: case Key::S: dy = -kKeySwipe; break;
+    case Key::E: case Key::Enter: {
+        PlayerController* pc = playerController;
+        GameMeneger* gm = pc ? pc->gameMeneger.get() : nullptr;
+        if (gm) Abilities::SuperSpecialUse(*gm);
+        return true;
+    }
+    default: return false;
+    }
+    // A key is a whole gesture of its own; a finger drag in progress keeps its latch.
+    const bool dragLatch = l;
+    l = false;
+    OnDragDelta(dx, dy);
+    l = dragLatch;
+    return true;
+}
+
+void JoystickRunner::OnBeginDrag(eng::PointerEventData&) {}
+
+void JoystickRunner::OnDrag(eng::PointerEventData& e) { OnDragDelta(e.delta.x, e.delta.y); }
+
+void JoystickRunner::OnEndDrag(eng::PointerEventData&) { EndGesture(); }
+
+void JoystickRunner::Update() {
+    if (!useKeys) return;
+    const eng::InputState& in = world().input();
+    static constexpr eng::Key kKeys[] = {eng::Key::Left, eng::Key::A,     eng::Key::Right, eng::Key::D,
+                                         eng::Key::Up,   eng::Key::W,     eng::Key::Space, eng::Key::Down,
+                                         eng::Key::S,    eng::Key::E,     eng::Key::Enter};
+    for (eng::Key k : kKeys)
+        if (in.GetKeyDown(k)) OnKey(k);
+}
+
+} // namespace dl

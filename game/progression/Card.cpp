@@ -1,0 +1,84 @@
+#include "game/progression/Card.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "game/localization/LangManager.h"
+
+namespace dl {
+
+namespace {
+
+// Rounded to the nearest whole number, halves to even, from a float that has
+// already been rounded to single precision: the stats are defined on float
+// products, so 50 × 1 × 1.15 is 57.5 (and rounds to 58), not 57.4999....
+float RoundStat(float v) { return static_cast<float>(eng::RoundHalfEven(static_cast<double>(v))); }
+
+} // namespace
+
+void Card::ComputeStats(CardData& c) {
+    const auto L = static_cast<float>(static_cast<std::int32_t>(c.Level));
+    // Each product is stored in a float before the next step, so that no
+    // wider intermediate precision changes which way a half rounds.
+    float hp = c.ConstHp_Inst * L;
+    hp = hp * 1.15f;
+    c.HP = RoundStat(hp);
+
+    float dmg = c.ConstDamage_Inst * L;
+    dmg = dmg * 1.25f;
+    c.Damage = RoundStat(dmg);
+
+    float spd = c.ConstSpeed_Inst * L;
+    spd = spd * 1.25f;
+    spd = spd * 10.0f;
+    c.Speed = RoundStat(spd) / 10.0f;
+
+    if (c.UpdrageMultipler >= 1.0f) {
+        float sup = c.UpdrageMultipler * L;
+        sup = sup * static_cast<float>(c.ConstSuperSpec_Inst);
+        c.SuperSpecial = RoundStat(sup);
+    } else {
+        c.SuperSpecial = static_cast<float>(c.ConstSuperSpec_Inst);
+    }
+}
+
+void Card::UpdateCrad() {
+    if (!cardData) return;
+    CardData& c = *cardData;
+    ComputeStats(c);
+
+    const int level = c.Level;
+    const int count = c.count;
+    if (DragonPrewie) DragonPrewie->sprite = c.DragonPrewie;
+    if (Background) {
+        Background->sprite = c.Background;
+        Background->color = c.BakcroundColor;
+    }
+    const auto& texts = LangManager::localizator;
+    if (NameText) NameText->text = texts.DRAGON[c.NameDragons];
+
+    needCart = NeedCart(level);
+    if (LevelText) LevelText->text = std::to_string(level);
+
+    const bool max = level >= kMaxLevel;
+    if (DefultLevel) DefultLevel->SetActive(!max);
+    if (MaxLevel) MaxLevel->SetActive(max);
+    bool full = true;
+    if (!max) {
+        if (count < needCart) {
+            full = false;
+            if (CountText) CountText->text = std::to_string(count) + " / " + std::to_string(needCart);
+        } else if (CountText) {
+            CountText->text = texts.UI[85];   // "It can be improved!"
+        }
+    } else if (CountText) {
+        CountText->text = texts.UI[86];       // "Max. level"
+    }
+    if (CountFill) CountFill->fillAmount = full ? 1.0f : 0.0f;
+    if (ProgressSlider) {
+        ProgressSlider->minValue = 0.0f;
+        ProgressSlider->maxValue = static_cast<float>(needCart);
+        ProgressSlider->SetValueWithoutNotify(max ? static_cast<float>(needCart) : static_cast<float>(count));
+    }
+}
+
+} // namespace dl

@@ -1,0 +1,65 @@
+// API: stable
+#pragma once
+// Card — one dragon card widget of the squad screen, and the stat rules of a
+// card's level.
+//
+//   dl::Card::ComputeStats(card);       // HP, Damage, Speed, SuperSpecial from Level
+//   widget->cardData = card;  widget->UpdateCrad();   // recompute and redraw
+//   int need = dl::Card::NeedCart(level);             // duplicates for the next level: 15 × L
+//
+// Stat rules (L = Level), every product a single-precision float evaluated
+// left to right, "rounded" = nearest whole number with halves to even:
+//   HP           = round(ConstHp_Inst × L × 1.15)
+//   Damage       = round(ConstDamage_Inst × L × 1.25)
+//   Speed        = round(ConstSpeed_Inst × L × 1.25 × 10) ÷ 10     (one decimal)
+//   SuperSpecial = round(UpdrageMultipler × L × ConstSuperSpec_Inst) when
+//                  UpdrageMultipler ≥ 1, otherwise ConstSuperSpec_Inst
+// The run reads its stats from the widgets in the squad places
+// (InventoryCrad::cart1Set..cart3Set), so they are computed on every redraw.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/core/CardData.h"
+
+namespace dl {
+
+class InventoryCrad;
+
+class Card : public eng::Component {
+public:
+    static constexpr int kMaxLevel = 10;
+
+    std::shared_ptr<CardData> cardData;
+    int number = 0;          // index of its card in the record's cards
+    bool SetLot = false;     // shown in a squad place
+    int needCart = 0;        // duplicates needed for the next level
+    eng::Ref<InventoryCrad> invCard;
+
+    // Widget parts (editor-set; each may be missing).
+    eng::Ref<eng::Image> DragonPrewie, Background;
+    eng::Ref<eng::Text> NameText, LevelText, CountText;
+    eng::Ref<eng::GameObject> DefultLevel, MaxLevel;  // level badges
+    eng::Ref<eng::Image> CountFill;                  // counter background: normal or full
+    eng::Ref<eng::Slider> ProgressSlider;
+    eng::Ref<eng::GameObject> Info, InfoSet;         // the card menus
+
+    static void ComputeStats(CardData& card);
+    static int NeedCart(int level) { return 15 * level; }
+    // Crystals for the next level: 15 × need + 2255 × L (= 2480 × L).
+    static int UpgradePrice(int need, int level) { return 15 * need + 2255 * level; }
+
+    // Recomputes the stats into cardData and redraws the widget.
+    void UpdateCrad();
+    // Filled in with the squad screen: the card menus.
+    void Tap() {}
+    void InfoCard() {}
+    void TakeCard() {}
+    void OffInfo() {}
+    void OutputGlobal() {}
+};
+
+} // namespace dl
