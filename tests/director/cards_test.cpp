@@ -17,7 +17,7 @@ using dl::CardData;
 TEST(CardStats, SinglePrecisionProductsRoundHalvesToEven) {
     struct Case {
         float hp, dmg, spd, mult;
-        int spec, level;
+        int superSpec, level;
         float wantHp, wantDmg, wantSpd, wantSpec;
     };
     const Case cases[] = {
@@ -36,7 +36,7 @@ TEST(CardStats, SinglePrecisionProductsRoundHalvesToEven) {
         card.ConstDamage_Inst = c.dmg;
         card.ConstSpeed_Inst = c.spd;
         card.UpdrageMultipler = c.mult;
-        card.ConstSuperSpec_Inst = c.spec;
+        card.ConstSuperSpec_Inst = c.superSpec;
         card.Level = c.level;
         Card::ComputeStats(card);
         EXPECT_EQ(static_cast<float>(card.HP), c.wantHp);
