@@ -5,6 +5,11 @@ add_library(dl_warnings INTERFACE)
 target_compile_options(dl_warnings INTERFACE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
 if(DL_WERROR)
   target_compile_options(dl_warnings INTERFACE -Werror)
+  # GCC 12 at -O3 reports -Wrestrict inside libstdc++'s char_traits for plain
+  # string concatenation (a known false positive); keep it a warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(dl_warnings INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 
 if(DL_SANITIZE)
