@@ -30,16 +30,16 @@ public:
     eng::Ref<eng::AudioSource> _SFXPlayer2;
     eng::Ref<eng::AudioSource> _SFXPlayer3;
     eng::Ref<eng::AudioSource> ClickUI;
-    std::vector<std::shared_ptr<eng::AudioClip>> MainThems;
-    std::vector<std::shared_ptr<eng::AudioClip>> BallteTheme;
-    std::vector<std::shared_ptr<eng::AudioClip>> SFXClips;
+    std::vector<eng::AudioClipPtr> MainThems;
+    std::vector<eng::AudioClipPtr> BallteTheme;
+    std::vector<eng::AudioClipPtr> SFXClips;
 
     // Filled in with the sound screen.
     void RandomMainTheme() {}
     // Filled in with the sound screen (the track of BallteTheme at the record's locaction).
     void RandomBattleTheme() {}
     // Filled in with the sound screen (null: stop the music).
-    void ChangeMusic(std::shared_ptr<eng::AudioClip> /*clip*/) {}
+    void ChangeMusic(eng::AudioClipPtr /*clip*/) {}
     void StopMusic() { ChangeMusic(nullptr); }
     // Filled in with the sound screen.
     void ChangeMusic_WithHide(int /*clipPlace*/, float /*volume*/, float /*timeStop*/) {}

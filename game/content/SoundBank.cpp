@@ -315,12 +315,6 @@ Song FlightMagma() {
     return s;
 }
 
-std::shared_ptr<eng::AudioClip> Mutable(const eng::AudioClipPtr& c) {
-    // The sound component's lists hold non-const pointers; the clips are
-    // never changed after this point (AudioClip has no mutators).
-    return std::const_pointer_cast<eng::AudioClip>(c);
-}
-
 } // namespace
 
 std::vector<Effect> GameEffectRecipes() {
@@ -338,9 +332,9 @@ GameSounds BuildGameSounds(int sampleRate) {
     for (const Song& song : songs)
         pending.push_back(std::async(std::launch::async, [&song, sampleRate] { return MakeClip(song, sampleRate); }));
     GameSounds out;
-    for (const Effect& e : effects) out.SFXClips.push_back(Mutable(MakeClip(e, sampleRate)));
+    for (const Effect& e : effects) out.SFXClips.push_back(MakeClip(e, sampleRate));
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        auto clip = Mutable(pending[i].get());
+        auto clip = pending[i].get();
         (i == 0 ? out.MainThems : out.BallteTheme).push_back(clip);
     }
     out.click = out.SFXClips[7];

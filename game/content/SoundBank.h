@@ -40,10 +40,10 @@ namespace dl::content {
 inline constexpr int kEffectClipCount = 13;
 
 struct GameSounds {
-    std::vector<std::shared_ptr<eng::AudioClip>> SFXClips;     // places 0..12
-    std::vector<std::shared_ptr<eng::AudioClip>> MainThems;    // the lobby theme
-    std::vector<std::shared_ptr<eng::AudioClip>> BallteTheme;  // flight themes, locations 0..2
-    std::shared_ptr<eng::AudioClip> click;                      // the interface click (= place 7)
+    std::vector<eng::AudioClipPtr> SFXClips;     // places 0..12
+    std::vector<eng::AudioClipPtr> MainThems;    // the lobby theme
+    std::vector<eng::AudioClipPtr> BallteTheme;  // flight themes, locations 0..2
+    eng::AudioClipPtr click;                      // the interface click (= place 7)
 };
 
 // The recipes, in effect-list order, and the four songs (lobby first, then

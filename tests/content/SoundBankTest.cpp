@@ -79,7 +79,7 @@ TEST_F(SoundBankTest, ThemesLoopAtTheirLengthAndDifferPerLocation) {
     ASSERT_EQ(s.BallteTheme.size(), 3u);  // one per location, in location order
     const std::vector<Song> songs = GameSongs();
     ASSERT_EQ(songs.size(), 4u);
-    std::vector<std::shared_ptr<eng::AudioClip>> all = {s.MainThems[0], s.BallteTheme[0], s.BallteTheme[1],
+    std::vector<eng::AudioClipPtr> all = {s.MainThems[0], s.BallteTheme[0], s.BallteTheme[1],
                                                          s.BallteTheme[2]};
     std::set<std::string> names;
     for (std::size_t i = 0; i < all.size(); ++i) {
