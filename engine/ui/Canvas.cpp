@@ -71,29 +71,56 @@ Vec2 Canvas::CanvasToScreen(Vec2 c) const {
 
 namespace {
 
-void FitPass(Transform* t) {
-    GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return;
-    for (Transform* child : t->children()) FitPass(child);
-    for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
-        if (f->enabled) f->SetLayout();
+// One layout component of a canvas and how deep below the canvas it sits.
+struct LayoutItem {
+    int depth;
+    int kind;  // on one object: layout groups before page views
+    Component* component;
+};
+
+// Depth of t below root, or -1 when t is not under root.
+int DepthBelow(const Transform* t, const Transform* root) {
+    int depth = 0;
+    for (; t; t = t->parent(), ++depth)
+        if (t == root) return depth;
+    return -1;
 }
 
-void PlacePass(Transform* t) {
-    GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return;
-    for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-        if (g->enabled) g->SetLayout();
-    for (PageView* p : go->GetComponents<PageView>())
-        if (p->enabled) p->LayoutPages();
-    for (Transform* child : t->children()) PlacePass(child);
+// The active layout components of type T under root. Walking the world's
+// registry of T instead of the whole widget tree keeps the layout pass to the
+// few objects that have layout work, whatever the size of the interface.
+template <class T>
+void CollectLayout(World& world, const Transform* root, int kind, std::vector<LayoutItem>& out) {
+    world.ForEachObjectOfType<T>([&](T* c) {
+        if (!c->enabled) return;
+        const int depth = DepthBelow(c->transform(), root);
+        if (depth >= 0) out.push_back({depth, kind, c});
+    });
 }
 
 } // namespace
 
+// Fitters size an object from its children, so they run deepest first; groups
+// and pagers place children inside their own rect, so they run from the top
+// down. Objects at one depth never depend on each other.
 void Canvas::UpdateLayout() {
-    FitPass(transform());
-    PlacePass(transform());
+    World& world = gameObject()->world();
+    std::vector<LayoutItem> items;
+
+    CollectLayout<ContentSizeFitter>(world, transform(), 0, items);
+    std::stable_sort(items.begin(), items.end(), [](const LayoutItem& a, const LayoutItem& b) { return a.depth > b.depth; });
+    for (const LayoutItem& item : items) static_cast<ContentSizeFitter*>(item.component)->SetLayout();
+
+    items.clear();
+    CollectLayout<LayoutGroup>(world, transform(), 0, items);
+    CollectLayout<PageView>(world, transform(), 1, items);
+    std::stable_sort(items.begin(), items.end(), [](const LayoutItem& a, const LayoutItem& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.kind < b.kind;
+    });
+    for (const LayoutItem& item : items) {
+        if (item.kind == 0) static_cast<LayoutGroup*>(item.component)->SetLayout();
+        else static_cast<PageView*>(item.component)->LayoutPages();
+    }
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesTopFirst(World& world) {

@@ -489,7 +489,9 @@ void EnsureGlowTexture() {
 }
 
 void Spin::Update() {
-    transform()->Rotate(eng::kVec3Up, degreesPerSecond * eng::Time::deltaTime(), eng::Space::World);
+    // About the model's own vertical axis: pickups and their container are
+    // never tilted, so it is the world's, without walking the parents each frame.
+    transform()->Rotate(eng::kVec3Up, degreesPerSecond * eng::Time::deltaTime(), eng::Space::Self);
 }
 
 } // namespace dl::content
