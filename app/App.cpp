@@ -4,6 +4,7 @@
 #include "app/Config.h"
 #include "app/DemoScene.h"
 #include "app/Driver.h"
+#include "app/GameSceneHooks.h"
 #include "app/HostTarget.h"
 #include "app/Paths.h"
 #include "app/Services.h"
@@ -11,6 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/DataFile.h"
+#include "game/core/DataPlayer.h"
+#include "game/localization/LangManager.h"
+#include "game/persistence/SaveLib.h"
+#include "game/scenes/GameScene.h"
 #include "platform/headless/Host.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -108,8 +114,10 @@ int Prepare(const Options& options, Config& config, RunPlan& plan, fs::path& dat
     fs::create_directories(dataDir, ec);
     if (ec) return BadInput("can't create the data directory '" + dataDir.string() + "': " + ec.message());
 
-    if (auto root = LocateDataRoot(options.dataRoot, env, ExecutableDir()))
+    if (auto root = LocateDataRoot(options.dataRoot, env, ExecutableDir())) {
         eng::Log::Debug("data root: " + root->string());
+        dl::DataFile::SetDataDir(*root);
+    }
     else
         eng::Log::Warning("no data folder found (try --data-root DIR or DRAGONLANES_DATA_ROOT)");
     return -1;
@@ -158,11 +166,14 @@ std::unique_ptr<plat::Host> OpenHost(const Options& options, const Config& confi
     return nullptr;
 }
 
-// Runs the scene as planned; returns the exit code.
-int RunScene(plat::Host& host, eng::World& world, GameHooks& hooks, RunPlan& plan) {
+// Runs the scene as planned; returns the exit code. `beforeFrame` runs
+// before every frame (the game scene is entered there).
+int RunScene(plat::Host& host, eng::World& world, GameHooks& hooks, RunPlan& plan,
+             std::function<void()> beforeFrame = {}) {
     HostTarget target(host, world, hooks);
-    target.beforeFrame = [&host] {
+    target.beforeFrame = [&host, beforeFrame] {
         if (g_stopRequested.load()) host.RequestQuit();
+        if (beforeFrame) beforeFrame();
     };
     if (plan.script) {
         Driver driver(target, std::cout);
@@ -174,6 +185,51 @@ int RunScene(plat::Host& host, eng::World& world, GameHooks& hooks, RunPlan& pla
         if (plan.runs && hooks.RunsFinished() >= *plan.runs) break;
     }
     return kExitOk;
+}
+
+// The demo scene of the program's first days, kept for tests of the
+// program itself: DRAGONLANES_SCENE=demo runs it instead of the game.
+bool DemoWanted(const Environment& env) {
+    const std::optional<std::string> scene = env("DRAGONLANES_SCENE");
+    return scene && *scene == "demo";
+}
+
+int RunDemo(const Options& options, const Config& config, plat::Host& host, eng::World& world, RunPlan& plan) {
+    eng::SceneManager scenes(world);
+    DemoOptions demo;
+    demo.lang = StartLanguage(config, host.services());
+    demo.autoplay = options.autoplay;
+    RegisterDemoScene(scenes, demo);
+    scenes.LoadScene(0);
+    DemoHooks hooks(world, scenes);
+    return RunScene(host, world, hooks, plan);
+}
+
+// The game: the record is read (or made) now, the game scene is entered at
+// the first frame, and the record is written once more at the end.
+int RunGame(const Options& options, const Config& config, plat::Host& host, eng::World& world, RunPlan& plan) {
+    eng::SceneManager scenes(world);
+    GameSceneHooks hooks(world, scenes, dl::kGameSceneIndex);
+    dl::GameSceneOptions game;
+    game.autoplay = options.autoplay;
+    if (plan.script) {
+        // Standard output belongs to the driver: the bot's lines go to the log.
+        game.report = [](const std::string& line) { eng::Log::Info("autoplay: " + line); };
+    } else {
+        game.report = [](const std::string& line) { std::cout << line << std::endl; };
+    }
+    game.runFinished = [&hooks] { hooks.CountRun(); };
+    dl::RegisterGameScene(scenes, game);
+    hooks.Boot(dl::LangManager::LanguageForCode(StartLanguage(config, host.services())));
+    int code = kExitOk;
+    try {
+        code = RunScene(host, world, hooks, plan, [&hooks] { hooks.BeforeFrame(); });
+    } catch (const dl::DataError& error) {
+        std::cerr << "dragonlanes: " << error.what() << '\n';
+        return kExitBadInput;
+    }
+    if (dl::DataPlayer::dataPlayer) dl::SaveLib::WriteSave();
+    return code;
 }
 
 }  // namespace
@@ -208,17 +264,10 @@ int Main(int argc, char** argv) {
         eng::World world(worldOptions);
         host->Attach(world);
         {
-            eng::SceneManager scenes(world);
-            DemoOptions demo;
-            demo.lang = StartLanguage(config, host->services());
-            demo.autoplay = options.autoplay;
-            RegisterDemoScene(scenes, demo);
-            scenes.LoadScene(0);
-            DemoHooks hooks(world, scenes);
+            exitCode = DemoWanted(ProcessEnvironment()) ? RunDemo(options, config, *host, world, plan)
+                                                        : RunGame(options, config, *host, world, plan);
 
-            exitCode = RunScene(*host, world, hooks, plan);
-
-            if (options.screenshot) {
+            if (options.screenshot && exitCode != kExitBadInput) {
                 std::string error;
                 if (!host->Screenshot(options.screenshot->string(), &error)) {
                     std::cerr << "dragonlanes: can't write the screenshot: " << error << '\n';

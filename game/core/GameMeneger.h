@@ -27,8 +27,13 @@
 // GameMenegerRunEnd.cpp (death, relay hand-over, continue), and
 // GameMenegerLobby.cpp (operations of lobby screens that are filled in with
 // those screens: notes, rewards, chest, leaderboard, tutorial).
+// The run's end and the way back: GameMenegerRunEnd.cpp also holds the
+// results and the exit from the pause; GameMenegerClaim.cpp the claim,
+// GameMenegerLevel.cpp experience, level-up and energy offers,
+// GameMenegerGrants.cpp the reward popup and the purchase window.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +65,8 @@ class EggInventory;
 class MusicController;
 class CameraController;
 class TimeCycle;
+class AdsManeger;
+class PanelMeneger;
 
 class GameMeneger : public eng::Component {
 public:
@@ -264,6 +271,87 @@ public:
     void DayRewardUpdate();
     void MissonLobbySelect(int tab);
     eng::Routine LeaderboardUpdate();
+
+
+    // ---- the run's end and the way back -------------------------------------------------
+    // Where the code lives: GameMenegerRunEnd.cpp (death panel, continue,
+    // results, exit from the pause), GameMenegerClaim.cpp (the claim and its
+    // covered transition), GameMenegerLevel.cpp (experience, level-up window,
+    // energy offers, the offline catch-up), GameMenegerGrants.cpp (reward
+    // popup, purchase window). The screens are built by
+    // game/scenes/RunEndScreens.h, which wires every field below.
+    static constexpr float kDeathCountdown = 4.0f;  // seconds on the death panel
+    static constexpr int kContinuePrice = 1000;     // first paid continue of a run
+    static constexpr float kDistancePerXp = 1425.0f;
+    static constexpr int kEggChanceAbove = 75;      // results egg: draw 0..99 above this (24 in 100)
+    static constexpr int kStudyRunEgg = 2;          // egg kind of the tutorial run
+    static constexpr int kStudyLevelEgg = 3;        // egg kind of the tutorial level-up
+    // Experience of a run of `distance`: distance / 1425 rounded half to even.
+    static int RunXp(float distance);
+
+    // Results panel.
+    eng::Ref<eng::GameObject> EggObj, NewRecord, xPObj;
+    eng::Ref<eng::Image> EggIcon;               // the results' egg picture
+    eng::Ref<eng::Text> DistanceEndText, DimondCollectedText, XpCollected;
+
+    // Claim.
+    eng::Ref<AdsManeger> adsManeger;
+    eng::Ref<PanelMeneger> panelMeneger;
+    eng::Ref<eng::Animator> clainrew;           // claim animator (trigger hashT)
+    eng::Ref<eng::GameObject> RewDayPanel, StartPackObject, UniversalAd;
+    bool claiming = false;                      // IECALIMREW runs: further claims are ignored
+    void ClaimReward(bool ad);
+    void GiveX2();
+    eng::Routine IECALIMREW(float tmii);
+    void ClaimRewLoading();
+    void ClaimRew_END_Loading();
+    // The in-app review prompt and the two packs (filled in with their screens).
+    eng::Routine IEREVIEW();
+    void GiveStartPack();
+    void GiveLevelUpPack();
+
+    // Level, experience, energy.
+    bool nttt = false;                          // the level-up window may not be closed yet
+    eng::Ref<eng::GameObject> LevelUpWindow;
+    eng::Ref<eng::Image> LevelUpEgg;            // the window's egg picture
+    eng::Ref<eng::Text> UpLevelText, MaxEnerysText, DimondUpLevelText;
+    void LevelUp();
+    void OffBeat2();
+    eng::Routine IEBEAT2();
+    void BuyEnergy(int id);
+    // The rules of level L just reached.
+    static int NeedXpFor(int level);            // 25·L (L ≤ 1), 105·L (2..49), 205·L (≥ 50)
+    static int EnergyMaxFor(int level);         // 2·L + 30
+    static int LevelCrystals(int level);        // 1025·L
+    // Energy for `seconds` spent offline (the boot calls it before the scene).
+    static void TimeOfflineEnergy(DataPlayer& rec, double seconds);
+
+    // Crystal purchase window.
+    using CallBuyVoid = std::function<void(int id, SafeInt count)>;
+    eng::Ref<eng::GameObject> WindowBuy;
+    eng::Ref<eng::Text> BuyNameText;            // the window's title (NameText is the header's)
+    eng::Ref<eng::Text> readerText, countText;
+    SafeInt buyingInt;
+    int cds = 0;
+    int isad = 0;
+    CallBuyVoid Delegats;
+    void BuyItem(const std::string& nameItem, const std::string& readerItem, SafeInt dimond, SafeInt countItem,
+                 CallBuyVoid outputMethod, int callId);
+    void IETapBuy();
+
+    // Reward popup.
+    eng::Ref<eng::GameObject> Beat;
+    eng::Ref<eng::Text> CountResorce;
+    eng::Ref<eng::Image> BgRes;
+    std::vector<eng::Ref<eng::GameObject>> idResSprite;  // icons 0..10
+    std::vector<std::string> MaterialsRes;               // background materials
+    bool ntt = false;                                    // the popup may not be closed yet
+    void OffBeat();
+    eng::Routine IEBEAT();
+    // The idResSprite entry a grant of `count` of kind idRes shows (-1: none),
+    // and the MaterialsRes entry its background takes (-1: left as it is).
+    static int ResourceIconIndex(int idRes, int count);
+    static int ResourceMaterialIndex(int idRes, int count);
 
 private:
     eng::Random& Rng() const;

@@ -1,7 +1,8 @@
 // GameMeneger: operations of lobby screens. The note, the shop shortcut and
 // the guided run work now; the rest are present and filled in with their
-// screens (rewards, level-up, chest, daily and season rewards, missions tab,
-// leaderboard).
+// screens (chest, daily and season rewards, missions tab, leaderboard). The
+// reward popup and the purchase window are in GameMenegerGrants.cpp, the
+// level-up in GameMenegerLevel.cpp.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMeneger.h"
@@ -31,10 +32,6 @@ void GameMeneger::TapValute() {
     if (scrollRectShop) scrollRectShop->SetVerticalNormalizedPosition(0.0f);
 }
 
-// Filled in with the reward popup: grants resource idRes.
-void GameMeneger::GiveBeautifulResorse(int /*idRes*/, SafeInt /*count*/) {}
-// Filled in with the level-up window.
-void GameMeneger::GiveXp(int /*count*/) {}
 // Filled in with the chest screen.
 void GameMeneger::ChestUpdate() {}
 // Filled in with the season reward.

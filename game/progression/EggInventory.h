@@ -4,10 +4,13 @@
 // seats. What the run needs is here now; the screen itself is filled in with
 // the incubator.
 //
+//   inv->EgsssPrefab = dl::EggInventory::LoadKinds(dragons.cards);  // data/eggs.json
 //   dl::DataPlayer::Egg e = dl::EggInventory::EggGive(2);   // a new egg of kind 2
+//   dl::DataPlayer::Egg r = dl::EggInventory::EggGiveRandom(); // a random kind
 //   dl::EggInventory::timeOpenn = 5.0f;                      // incubation of eggs made from now on
 //   eggInventory->UpdateTime(1.0);                           // the one-second lobby tick
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -46,6 +49,16 @@ public:
         e.time = static_cast<float>(timeOpenn);
         return e;
     }
+
+    // A new egg of a uniformly random kind (the current world's generator);
+    // an egg with NameEgg 0 when there are no kinds.
+    static DataPlayer::Egg EggGiveRandom();
+
+    // The egg kinds of data/eggs.json; each entry of `carts` names a dragon
+    // of `dragons` by its UNIVERSAL_ID. A missing or wrong field, or a
+    // dragon that is not in the list, stops with a DataError naming it.
+    static constexpr std::string_view kFile = "eggs.json";
+    static std::vector<EggItem> LoadKinds(const CardList& dragons);
 
     // Filled in with the incubator screen: counts the seats down by `time` seconds.
     void UpdateTime(double /*time*/) {}

@@ -1,0 +1,85 @@
+#include "app/GameSceneHooks.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/combat/PlayerController.h"
+#include "game/combat/RunState.h"
+#include "game/core/DataPlayer.h"
+#include "game/core/DataPlayerJson.h"
+#include "game/core/GameMeneger.h"
+#include "game/persistence/SaveLib.h"
+#include "game/scenes/NoteLog.h"
+
+#include <stdexcept>
+
+namespace app {
+
+void GameSceneHooks::Boot(int freshLanguage) {
+    dl::DataPlayer::dataPlayer = dl::SaveLib::ReadSave();
+    if (!dl::DataPlayer::dataPlayer) {
+        dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
+        dl::DataPlayer::dataPlayer->Language = freshLanguage;
+    }
+    for (const nlohmann::json& patch : std::exchange(pending_, {})) {
+        try {
+            dl::MergePlainJson(*dl::DataPlayer::dataPlayer, patch);
+        } catch (const std::exception& e) {
+            eng::Log::Warning(std::string("record patch dropped: ") + e.what());
+        }
+    }
+}
+
+void GameSceneHooks::BeforeFrame() {
+    if (entered_) return;
+    entered_ = true;
+    if (!dl::DataPlayer::dataPlayer) Boot();
+    scenes_.LoadScene(sceneIndex_);
+}
+
+nlohmann::json GameSceneHooks::RecordJson() {
+    if (!dl::DataPlayer::dataPlayer) return nlohmann::json::object();
+    return nlohmann::json::parse(dl::ToPlainJson(*dl::DataPlayer::dataPlayer).dump());
+}
+
+bool GameSceneHooks::MergeRecord(const nlohmann::json& patch, std::string& error) {
+    if (!patch.is_object()) {
+        error = "the record patch must be a JSON object";
+        return false;
+    }
+    try {
+        if (!dl::DataPlayer::dataPlayer) {
+            // Checked now on a fresh record, applied when the record exists.
+            dl::DataPlayer probe{dl::DataPlayer::NoId{}};
+            dl::MergePlainJson(probe, patch);
+            pending_.push_back(patch);
+            return true;
+        }
+        dl::MergePlainJson(*dl::DataPlayer::dataPlayer, patch);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    // The header shows the record's values: redraw it.
+    if (dl::GameMeneger* gm = dl::GameMeneger::gm) gm->UpdateGUI();
+    return true;
+}
+
+nlohmann::json GameSceneHooks::RunJson() {
+    dl::GameMeneger* gm = dl::GameMeneger::gm;
+    if (!gm) return nlohmann::json::object();
+    return dl::RunStateJson(gm, gm->playerController.get());
+}
+
+void GameSceneHooks::Restart() {
+    entered_ = true;
+    if (!dl::DataPlayer::dataPlayer) Boot();
+    scenes_.LoadScene(sceneIndex_);
+}
+
+std::vector<std::string> GameSceneHooks::TakeNotes() {
+    dl::NoteLog* log = dl::NoteLog::current();
+    return log ? log->Take() : std::vector<std::string>{};
+}
+
+}  // namespace app

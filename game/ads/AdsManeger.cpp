@@ -1,0 +1,96 @@
+// AdsManeger: creating, loading and showing the ads, and the rewards.
+#include "game/ads/AdsManeger.h"
+
+#include "engine/core/Log.h"
+#include "game/core/GameMeneger.h"
+
+namespace dl {
+
+void AdsManeger::Start() {
+    eng::Ads& ads = eng::Ads::Get();
+    ads.Initialize({});  // its completion is not waited for
+    if (!Initilize) {
+        ads_ = &ads;
+        const std::string& live = Test ? TestStr : RewUnitID_Live;
+        const std::string& x2 = Test ? TestStr : RewUnitID_X2;
+        const std::string& pack = Test ? TestStr : RewUnitID_StartPack;
+        const std::string& level = Test ? TestStr : RewUnitID_LevelUp;
+        const std::string& menu = Test ? TestMenuID : MenuID;
+        // The handlers reach this component through a Ref: an event that
+        // arrives after the scene is gone finds it null and does nothing.
+        auto rewarded = [this](void (AdsManeger::*handler)()) {
+            eng::Ads::Events e;
+            e.earnedReward = [self = eng::Ref<AdsManeger>(this), handler] {
+                if (self) (self.get()->*handler)();
+            };
+            return e;
+        };
+        rewardedAdLive = ads.Create(eng::AdFormat::Rewarded, live, rewarded(&AdsManeger::RewardedAdLive_OnUserEarnedReward));
+        rewardedAdX2 = ads.Create(eng::AdFormat::Rewarded, x2, rewarded(&AdsManeger::RewardedAdX2_OnUserEarnedReward));
+        rewardedAdStartPack =
+            ads.Create(eng::AdFormat::Rewarded, pack, rewarded(&AdsManeger::RewardedAdStartPack_OnUserEarnedReward));
+        rewardedAdLevelUp =
+            ads.Create(eng::AdFormat::Rewarded, level, rewarded(&AdsManeger::RewardedAdLevelUp_OnUserEarnedReward));
+        menuRewAd = ads.Create(eng::AdFormat::Interstitial, menu, {});
+        Initilize = true;
+    }
+    LoadAd();
+}
+
+void AdsManeger::OnDestroy() {
+    if (!ads_ || ads_ != &eng::Ads::Get()) return;  // made on a provider that is gone
+    for (eng::Ads::AdId ad : {rewardedAdLive, rewardedAdX2, rewardedAdStartPack, rewardedAdLevelUp, menuRewAd})
+        if (ad) ads_->Destroy(ad);
+}
+
+void AdsManeger::LoadAd() {
+    if (!Initilize || !ads_) return;
+    for (eng::Ads::AdId ad : {rewardedAdLive, rewardedAdX2, rewardedAdStartPack, rewardedAdLevelUp, menuRewAd})
+        ads_->Load(ad);
+}
+
+void AdsManeger::ShowIfLoaded(eng::Ads::AdId ad) {
+    if (Initilize && ads_ && ads_->IsLoaded(ad)) ads_->Show(ad);
+    LoadAd();
+}
+
+void AdsManeger::ShowLiveAd() { ShowIfLoaded(rewardedAdLive); }
+void AdsManeger::ShowX2Ad() { ShowIfLoaded(rewardedAdX2); }
+void AdsManeger::ShowStartPackAd() { ShowIfLoaded(rewardedAdStartPack); }
+void AdsManeger::ShowLevelPackAd() { ShowIfLoaded(rewardedAdLevelUp); }
+void AdsManeger::ShowMenuAd() { ShowIfLoaded(menuRewAd); }
+
+void AdsManeger::RewardedAdLive_OnUserEarnedReward() {
+    GameMeneger* gm = gameMeneger.get();
+    // Only a fallen dragon on the open death panel continues: a reward that
+    // comes after the results would otherwise restart a finished run.
+    if (gm && gm->fillDead) gm->ContineGame();
+}
+
+void AdsManeger::RewardedAdX2_OnUserEarnedReward() {
+    GameMeneger* gm = gameMeneger.get();
+    // Once per results panel: a claim already under way has taken them.
+    if (!gm || gm->claiming) return;
+    gm->GiveX2();
+    gm->ClaimReward(false);
+}
+
+void AdsManeger::RewardedAdStartPack_OnUserEarnedReward() {
+    GameMeneger* gm = gameMeneger.get();
+    if (giver || !gm) return;
+    giver = true;
+    eng::Log::Info("start pack given by an ad");
+    gm->GiveStartPack();
+    gm->UpdateGUI();
+}
+
+void AdsManeger::RewardedAdLevelUp_OnUserEarnedReward() {
+    GameMeneger* gm = gameMeneger.get();
+    if (giver2 || !gm) return;
+    giver2 = true;
+    eng::Log::Info("level-up pack given by an ad");
+    gm->GiveLevelUpPack();
+    gm->UpdateGUI();
+}
+
+} // namespace dl

@@ -1,0 +1,219 @@
+#include "game/bot/AutoPilot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Physics.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "game/combat/CombatLayers.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/JoystickRunner.h"
+#include "game/combat/PlayerController.h"
+#include "game/combat/PowerUpObject.h"
+#include "game/core/DataPlayer.h"
+#include "game/core/GameMeneger.h"
+#include "game/core/GameStart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dl {
+
+namespace {
+
+DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
+
+// What lies in a lane ahead of the dragon.
+struct LaneView {
+    float nearestRock = 1e9f;  // depth ahead of the dragon
+    float value = 0.0f;        // crystals and power-ups within reach
+};
+
+} // namespace
+
+float AutoPilot::LaneX(int lane) const {
+    const PlayerController* p = pc.get();
+    if (!p || lane < 1 || lane > static_cast<int>(p->T_Points.size())) return 0.0f;
+    const eng::Transform* t = p->T_Points[static_cast<std::size_t>(lane - 1)].get();
+    return t ? t->position().x : 0.0f;
+}
+
+AutoPilot::Decision AutoPilot::Decide() const {
+    Decision d;
+    const PlayerController* p = pc.get();
+    if (!p) return d;
+    const int lanes = static_cast<int>(p->T_Points.size());
+    d.lane = std::clamp(p->currentTransform, 1, std::max(1, lanes));
+    if (lanes < 2) return d;
+    const float halfLane = std::abs(LaneX(2) - LaneX(1)) * 0.5f;
+    const float dragonZ = p->transform()->position().z;
+
+    std::vector<LaneView> view(static_cast<std::size_t>(lanes + 1));
+    eng::Transform* container = GameMeneger::ParentObjects.get();
+    if (container) {
+        for (eng::Transform* child : container->children()) {
+            eng::GameObject* o = child->gameObject();
+            if (!o->activeInHierarchy()) continue;
+            const eng::Vec3 at = child->position();
+            const float ahead = at.z - dragonZ;
+            if (ahead < -2.0f) continue;
+            int lane = 0;
+            for (int i = 1; i <= lanes; ++i)
+                if (std::abs(at.x - LaneX(i)) <= halfLane) lane = i;
+            if (lane == 0) continue;  // the borders, or between the lanes
+            LaneView& v = view[static_cast<std::size_t>(lane)];
+            const eng::Collider* c = o->GetComponentInChildren<eng::Collider>();
+            const int layer = c ? c->gameObject()->layer : o->layer;
+            if (layer == CombatLayers::Obstacle) {
+                if (ahead < tuning.dangerDepth) v.nearestRock = std::min(v.nearestRock, ahead);
+            } else if (const PowerUpObject* up = o->GetComponentInChildren<PowerUpObject>()) {
+                if (ahead < tuning.crystalDepth) v.value += up->idObject == PowerUpObject::Crystal ? 1.0f : 3.0f;
+            }
+        }
+    }
+
+    // Safe lanes first, then the most value, then the shortest way there.
+    auto blocked = [&](int lane) { return view[static_cast<std::size_t>(lane)].nearestRock < tuning.dangerDepth; };
+    const int here = d.lane;
+    int best = here;
+    float bestScore = -1e9f;
+    for (int lane = 1; lane <= lanes; ++lane) {
+        // Only lanes reachable without crossing a blocked one count.
+        bool path = true;
+        for (int step = here; step != lane; step += lane > here ? 1 : -1)
+            if (step != here && blocked(step)) path = false;
+        if (!path) continue;
+        const float score = (blocked(lane) ? -100.0f : 0.0f) + view[static_cast<std::size_t>(lane)].value -
+                            0.5f * static_cast<float>(std::abs(lane - here));
+        if (score > bestScore) {
+            bestScore = score;
+            best = lane;
+        }
+    }
+    d.lane = best;
+    const LaneView& mine = view[static_cast<std::size_t>(here)];
+    d.jump = best == here && blocked(here) && mine.nearestRock < tuning.jumpDepth;
+    return d;
+}
+
+bool AutoPilot::Press(int key) {
+    JoystickRunner* j = joystick.get();
+    return j && j->OnKey(static_cast<eng::Key>(key));
+}
+
+void AutoPilot::Update() {
+    if (ended_ || !gm || !pc) return;
+    if (!stats_.flying && gm->spawnobjects) {
+        stats_ = RunStats{};
+        stats_.flying = true;
+        stats_.guided = Record() && !Record()->FirstStudy;
+        stats_.startTime = world().time().time;
+        stats_.lastHealth = gm->HealthDragon;
+    }
+    if (stats_.flying) InFlight();
+    else InLobby();
+}
+
+void AutoPilot::InLobby() {
+    const double now = world().time().unscaledTime;
+    const GameStart* start = world().FindObjectOfType<GameStart>();
+    if (!start || !start->opened) return;
+    if (lobbySince_ < 0.0) lobbySince_ = now;
+    if (now - lobbySince_ < tuning.lobbyWaitSeconds || now < nextMove_) return;
+    nextMove_ = now + 1.0;  // one tap a second until the run is under way
+    DataPlayer* rec = Record();
+    eng::EventSystem* es = eng::EventSystem::current();
+    if (!rec || !es) return;
+    if (!rec->FirstStudy) {
+        es->TapByName("TpTx");
+        return;
+    }
+    if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+    es->TapByName("StartGame");
+}
+
+void AutoPilot::Count() {
+    // Power-ups: a bar that jumps up was (re)started by a pickup; a heal
+    // raises health.
+    for (int i = 0; i < 6; ++i) {
+        const float now = gm->floatPowerUp.size() > static_cast<std::size_t>(i) ? gm->floatPowerUp[static_cast<std::size_t>(i)] : 0.0f;
+        if (now > stats_.lastBars[i] + 0.05f) ++stats_.pickups;
+        stats_.lastBars[i] = now;
+    }
+    const float health = gm->HealthDragon;
+    if (health > stats_.lastHealth + 0.5f && !PlayerController::isDead) ++stats_.pickups;
+    stats_.lastHealth = health;
+    world().ForEachObjectOfType<Enemy>([this](Enemy* e) {
+        if (!e->isDead) return;
+        const eng::ObjectId id = e->instanceId();
+        stats_.killed.insert((static_cast<std::uint64_t>(id.generation) << 32) | id.index);
+    });
+}
+
+void AutoPilot::InFlight() {
+    Count();
+    const bool deathPanel = gm->DiePanel && gm->DiePanel->activeSelf();
+    if (deathPanel) {
+        EndRun(false);
+        return;
+    }
+    if (world().time().time - stats_.startTime > tuning.maxRunSeconds) {
+        EndRun(true);
+        return;
+    }
+    // The guided run's frozen prompts wait for exactly their move.
+    if (gm->mv1) { Press(static_cast<int>(eng::Key::Left)); return; }
+    if (gm->mv2) { Press(static_cast<int>(eng::Key::Right)); return; }
+    if (gm->mv3) { Press(static_cast<int>(eng::Key::Up)); return; }
+    if (!pc->isMove || PlayerController::isDead) return;
+
+    const double now = world().time().time;
+    if (now < nextMove_) return;
+    if (gm->floatSupers >= 1.0f && gm->SuperGame && gm->SuperGame->activeSelf()) Press(static_cast<int>(eng::Key::E));
+    const Decision d = Decide();
+    // Inverted control swaps the sides of a swipe once the tutorial is over.
+    const DataPlayer* rec = Record();
+    const bool inverted = rec && rec->InvertControl && !pc->TutorialStage();
+    if (d.lane != pc->currentTransform) {
+        const bool left = d.lane < pc->currentTransform;
+        Press(static_cast<int>(left != inverted ? eng::Key::Left : eng::Key::Right));
+        nextMove_ = now + tuning.reactionSeconds;
+    } else if (d.jump && !pc->isJump) {
+        Press(static_cast<int>(eng::Key::Up));
+        nextMove_ = now + tuning.reactionSeconds;
+    }
+}
+
+nlohmann::json AutoPilot::ReportJson() const {
+    const DataPlayer* rec = Record();
+    return {
+        {"run", runsReported + 1},
+        {"distance", std::round(static_cast<double>(static_cast<float>(gm->distance)) * 10.0) / 10.0},
+        {"crystals", static_cast<std::int32_t>(gm->DiamondCollected)},
+        {"pickups", stats_.pickups},
+        {"kills", static_cast<int>(stats_.killed.size())},
+        {"duration", std::round((world().time().time - stats_.startTime) * 100.0) / 100.0},
+        {"location", rec ? rec->locaction : 0},
+        {"guided", stats_.guided},
+    };
+}
+
+void AutoPilot::EndRun(bool capped) {
+    ended_ = true;
+    nlohmann::json line = ReportJson();
+    if (capped) line["capped"] = true;
+    ++runsReported;
+    if (report) report(line.dump());
+    // Ready the next run: the tutorial's lobby steps are the bot's to skip.
+    if (DataPlayer* rec = Record()) {
+        if (!rec->FirstStudy) rec->FirstStudy = true;
+        if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+    }
+    world().time().timeScale = 1.0f;
+    if (runFinished) runFinished();
+    if (auto* scenes = eng::SceneManager::Current()) scenes->LoadSceneAsync(scenes->activeSceneIndex());
+}
+
+} // namespace dl

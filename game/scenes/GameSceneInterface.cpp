@@ -1,0 +1,428 @@
+// The game scene's canvas, in drawing order (later is on top): the in-run
+// display under the flight-control group, the lobby under the menu group, the
+// tutorial overlay, the death panel, the note, the frame-rate figure and the
+// start-up cover. Every widget a Part names carries that name.
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/scene/SceneManager.h"
+#include "game/combat/JoystickRunner.h"
+#include "game/combat/PlayerController.h"
+#include "game/core/FPS.h"
+#include "game/core/GameMeneger.h"
+#include "game/persistence/SaveLib.h"
+#include "game/progression/Card.h"
+#include "game/progression/InventoryCrad.h"
+#include "game/scenes/GameSceneParts.h"
+#include "game/scenes/RunEndScreens.h"
+#include "game/scenes/UiKit.h"
+
+namespace dl {
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+using namespace dl::ui;
+
+eng::RectTransform* Rect(eng::GameObject* o) { return static_cast<eng::RectTransform*>(o->transform()); }
+eng::Ref<eng::GameObject> R(eng::GameObject* o) { return eng::Ref<eng::GameObject>(o); }
+
+// UI text rows the scene shows (the tables are data/lang/*.json).
+enum Row : int {
+    kClickToStart = 10, kFallen = 13, kRecord = 16, kShop = 18, kSquad = 19, kPlay = 20, kIncubator = 21,
+    kRating = 22, kMagnets = 24, kRockets = 25, kX2 = 26, kEnergy = 30, kCrystals = 31, kOtherDragons = 32,
+    kYourSquad = 33, kHealth = 42, kExit = 54, kMap = 100, kWasteland = 106, kReachLevel10 = 110,
+    kReachLevel20 = 111, kLevel = 117,
+};
+
+// ---- in-run display -------------------------------------------------------------------
+
+void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
+    GameMeneger& gm = *p.gm;
+    PlayerController& pc = *p.pc;
+    eng::GameObject* control = Fill(w, "Control", canvas);
+    auto* group = control->AddComponent<eng::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    gm.ControlGroup = group;
+
+    // The swipe area lies under every in-run widget, so buttons take their taps first.
+    eng::GameObject* touch = Fill(w, "TouchArea", control, Color::clear);
+    touch->AddComponent<eng::Image>()->color = Color::clear;
+    p.joystick = touch->AddComponent<JoystickRunner>();
+    p.joystick->playerController = &pc;
+    p.dragonTuning.ApplyTo(*p.joystick);
+    touch->SetActive(false);  // the take-off switches it on
+    pc.JoystickControl = touch;
+
+    // OffWhenDie: 0 distance, 1 crystals, 2 health, 3 ability, 4 power-up bars.
+    eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 120});
+    gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {600, 120}, 96, Color::white);
+
+    eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -80}, {300, 90}, kPanelColor);
+    Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {56, 56}, {0.35f, 0.85f, 1.0f, 1.0f});
+    pc.Dimondt = Label(w, "Dimondt", crystals, "0", {0.5f, 0.5f}, {30, 0}, {200, 80}, 52, Color::white);
+
+    eng::GameObject* health = Panel(w, "RunHealth", control, {1, 1}, {1, 1}, {-210, -80}, {380, 90}, kPanelColor);
+    pc.sliderHealth = Bar(w, "sliderHealth", health, {0.5f, 0.5f}, {0, 0}, {350, 60}, {0.85f, 0.2f, 0.2f, 1.0f}, 100);
+    pc.Healtht = Label(w, "Healtht", health, "", {0.5f, 0.5f}, {0, 0}, {350, 70}, 44, Color::white);
+
+    eng::GameObject* super = Panel(w, "RunSuper", control, {1, 0}, {1, 0}, {-170, 260}, {260, 260});
+    gm.IconBG = Picture(w, "IconBG", super, {0.5f, 0.5f}, {0, 0}, {240, 240}, {0.1f, 0.1f, 0.15f, 0.8f});
+    eng::Image* fill = Picture(w, "SuperFill", super, {0.5f, 0.5f}, {0, 0}, {240, 240}, {1.0f, 0.55f, 0.1f, 0.85f});
+    fill->fillMethod = eng::Image::FillMethod::Radial360;
+    fill->fillAmount = 0.0f;
+    gm.SuperFill = fill;
+    gm.IconT = Picture(w, "IconT", super, {0.5f, 0.5f}, {0, 0}, {150, 150}, {1, 1, 1, 0.25f});
+    eng::Button* superButton = Btn(w, "SuperGame", super, "", {0.5f, 0.5f}, {0, 0}, {240, 240},
+                                   {1.0f, 0.9f, 0.3f, 0.35f}, [g = eng::Ref<GameMeneger>(&gm)] {
+                                       if (g) g->SuperSpecialUse();
+                                   });
+    gm.SuperGame = superButton->gameObject();
+    superButton->gameObject()->SetActive(false);
+    gm.procentSuper = Label(w, "procentSuper", super, "0%", {0.5f, 0}, {0, -30}, {260, 80}, 52, Color::white);
+
+    // Power-up bars: icon and fill per place 0..5 (invulnerability, rocket,
+    // x2, rage, invisibility, magnet), coloured like their pickups.
+    eng::GameObject* bars = Panel(w, "RunPowerUps", control, {0, 0.5f}, {0, 0.5f}, {110, 0}, {180, 720});
+    const Color barColors[6] = {{0.3f, 0.6f, 1.0f, 1}, {0.95f, 0.3f, 0.2f, 1}, {1.0f, 0.83f, 0.25f, 1},
+                                {0.9f, 0.15f, 0.1f, 1}, {0.7f, 0.4f, 1.0f, 1}, {0.9f, 0.2f, 0.3f, 1}};
+    const char* barLetters[6] = {"S", "R", "x2", "!", "I", "M"};
+    for (int i = 0; i < 6; ++i) {
+        const float y = 300.0f - 120.0f * static_cast<float>(i);
+        eng::GameObject* icon = Panel(w, "PowerUp" + std::to_string(i), bars, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y},
+                                      {160, 100}, kPanelColor);
+        Label(w, "PowerUpLetter", icon, barLetters[i], {0, 0.5f}, {40, 0}, {70, 80}, 44, barColors[i]);
+        eng::Image* barFill = Picture(w, "PowerUpFill" + std::to_string(i), icon, {0.5f, 0.5f}, {30, 0}, {80, 24},
+                                      barColors[i]);
+        barFill->fillMethod = eng::Image::FillMethod::Horizontal;
+        icon->SetActive(false);
+        gm.UIObjectPowerUps.push_back(icon);
+        gm.FillForThisPowerUps.push_back(barFill);
+    }
+    gm.OffWhenDie = {R(distance), R(crystals), R(health), R(super), R(bars)};
+
+    // The run-start boosters: magnet, rocket, x2 with their stored counts.
+    // Only the buttons show: each one is up only while its count is above 0.
+    eng::GameObject* stg = Panel(w, "Stg", control, {0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 220});
+    auto booster = [&](const char* name, int id, int row, float x, eng::Ref<eng::Text>& count) {
+        eng::Button* b = Btn(w, name, stg, "", {0.5f, 0.5f}, {x, 0}, {260, 180}, kAccentDark,
+                             [g = eng::Ref<GameMeneger>(&gm), id] {
+                                 if (g) g->UseBBBItem(id);
+                             });
+        Bind(Label(w, "Name", b->gameObject(), "", {0.5f, 0.7f}, {0, 0}, {250, 60}, 34), row);
+        count = Label(w, "Count", b->gameObject(), "0", {0.5f, 0.3f}, {0, 0}, {250, 70}, 52, kGold);
+        return b->gameObject();
+    };
+    gm.S1 = booster("S1", 1, kMagnets, -290, gm.MagniteCountText);
+    gm.S2 = booster("S2", 2, kRockets, 0, gm.RocketCountText);
+    gm.S3 = booster("S3", 3, kX2, 290, gm.X2CountText);
+    stg->SetActive(false);
+    gm.Stg = stg;
+
+    eng::GameObject* blizzard = Fill(w, "Blizzard", control, {0.8f, 0.92f, 1.0f, 0.35f});
+    blizzard->GetComponent<eng::Image>()->raycastTarget = false;
+    blizzard->SetActive(false);
+    gm.Blizzard = blizzard;
+}
+
+// ---- lobby ---------------------------------------------------------------------------------
+
+eng::GameObject* Page(eng::World& w, const char* name, eng::GameObject* content, int titleRow) {
+    eng::GameObject* page = eng::CreateUIObject(w, name, content, {1080, 1500});
+    Bind(Label(w, "Title", page, "", {0.5f, 1}, {0, -70}, {900, 110}, 72, Color::white), titleRow);
+    return page;
+}
+
+eng::Template CardWidgetTemplate() {
+    return eng::Template(
+        [](eng::World& w) {
+            eng::GameObject* root = eng::CreateUIObject(w, "Card", nullptr, {300, 400});
+            root->AddComponent<eng::Image>()->color = {0.18f, 0.14f, 0.26f, 0.9f};
+            auto* card = root->AddComponent<Card>();
+            card->Background = root->GetComponent<eng::Image>();
+            card->DragonPrewie = Picture(w, "DragonPrewie", root, {0.5f, 0.62f}, {0, 0}, {220, 200}, {1, 1, 1, 0.85f});
+            card->NameText = Label(w, "NameText", root, "", {0.5f, 0.25f}, {0, 0}, {290, 60}, 34);
+            card->LevelText = Label(w, "LevelText", root, "", {0.5f, 0.92f}, {0, 0}, {290, 50}, 32, kGold);
+            card->CountText = Label(w, "CountText", root, "", {0.5f, 0.08f}, {0, 0}, {290, 50}, 30);
+            return root;
+        },
+        "CardWidget");
+}
+
+void BuildHeader(eng::World& w, GameMeneger& gm, eng::GameObject* menu) {
+    eng::GameObject* header = Panel(w, "Header", menu, {0, 1}, {1, 1}, {0, -110}, {0, 220}, kPanelColor);
+    eng::GameObject* crystals = Panel(w, "HeaderCrystals", header, {0.17f, 0.7f}, {0.17f, 0.7f}, {0, 0}, {330, 90});
+    Bind(Label(w, "CrystalsLabel", crystals, "", {0.5f, 1.1f}, {0, 0}, {330, 40}, 28, {0.8f, 0.8f, 0.9f, 1}), kCrystals);
+    gm.DimondsText = Label(w, "DimondsText", crystals, "0", {0.5f, 0.4f}, {0, 0}, {330, 70}, 50, {0.45f, 0.9f, 1, 1});
+
+    eng::GameObject* energy = Panel(w, "HeaderEnergy", header, {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {330, 90});
+    Bind(Label(w, "EnergyLabel", energy, "", {0.5f, 1.1f}, {0, 0}, {330, 40}, 28, {0.8f, 0.8f, 0.9f, 1}), kEnergy);
+    gm.EnergyText = Label(w, "EnergyText", energy, "0 / 0", {0.5f, 0.4f}, {0, 0}, {330, 70}, 50, kGold);
+    eng::GameObject* timer = Panel(w, "ObjectTimeEnegry", energy, {0.5f, -0.3f}, {0.5f, -0.3f}, {0, 0}, {300, 50});
+    gm.TimeEnegryText = Label(w, "TimeEnegryText", timer, "", {0.5f, 0.5f}, {0, 0}, {300, 50}, 30);
+    timer->SetActive(false);
+    gm.ObjectTimeEnegry = timer;
+
+    eng::GameObject* level = Panel(w, "HeaderLevel", header, {0.83f, 0.7f}, {0.83f, 0.7f}, {0, 0}, {330, 90});
+    eng::Text* levelLabel = Label(w, "LevelLabel", level, "", {0.3f, 0.4f}, {0, 0}, {200, 70}, 40);
+    Bind(levelLabel, kLevel);
+    gm.LevelText = Label(w, "LevelText", level, "0", {0.8f, 0.4f}, {0, 0}, {120, 70}, 50, Color::white);
+    gm.XpSlider = Bar(w, "XpSlider", header, {0.5f, 0.2f}, {0, 0}, {960, 26}, {0.5f, 0.85f, 0.3f, 1}, 1);
+    gm.XpText = Label(w, "XpText", header, "0 / 0", {0.83f, 0.2f}, {0, 30}, {330, 40}, 28);
+    gm.NameText = Label(w, "NameText", header, "", {0.17f, 0.2f}, {0, 30}, {330, 40}, 30);
+
+    eng::GameObject* record = Panel(w, "recordt", menu, {0.5f, 1}, {0.5f, 1}, {0, -270}, {700, 80});
+    Bind(Label(w, "RecordLabel", record, "", {0.3f, 0.5f}, {0, 0}, {350, 70}, 40, {0.8f, 0.8f, 0.9f, 1}), kRecord);
+    gm.RecordText = Label(w, "RecordText", record, "0m", {0.72f, 0.5f}, {0, 0}, {350, 70}, 48, kGold);
+    gm.recordt = record;
+
+    eng::GameObject* note = Panel(w, "DayRewardNote", header, {0.02f, 0.95f}, {0.02f, 0.95f}, {20, -20}, {30, 30},
+                                  {1, 0.2f, 0.2f, 1});
+    note->SetActive(false);
+    gm.DayRewardNote = note;
+}
+
+void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
+    GameMeneger& gm = *p.gm;
+    // Clear images on the pagers and the list catch the drags between widgets.
+    eng::GameObject* pager = Panel(w, "MainPages", menu, {0, 0}, {1, 1}, {0, -70}, {0, -500});
+    pager->AddComponent<eng::Image>()->color = Color::clear;
+    pager->AddComponent<eng::RectMask2D>();
+    eng::GameObject* content = Fill(w, "MainPagesContent", pager);
+    auto* pv = pager->AddComponent<eng::PageView>();
+    pv->content = Rect(content);
+    gm.sp = pv;
+
+    // 0 the shop: its list, scrolled by TapValute.
+    eng::GameObject* shop = Page(w, "PageShop", content, kShop);
+    eng::GameObject* viewport = Panel(w, "ShopList", shop, {0, 0}, {1, 1}, {0, -80}, {-80, -240});
+    viewport->AddComponent<eng::Image>()->color = Color::clear;
+    viewport->AddComponent<eng::RectMask2D>();
+    eng::GameObject* shopContent = Panel(w, "ShopContent", viewport, {0, 1}, {1, 1}, {0, -600}, {0, 1200});
+    auto* shopScroll = viewport->AddComponent<eng::ScrollRect>();
+    shopScroll->content = Rect(shopContent);
+    Label(w, "ShopSoon", shopContent, "", {0.5f, 0.9f}, {0, 0}, {900, 80}, 44);
+    gm.scrollRectShop = shopScroll;
+
+    // 1 the squad: the squad places and the other dragons.
+    eng::GameObject* squad = Page(w, "PageSquad", content, kSquad);
+    Bind(Label(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold), kYourSquad);
+    eng::GameObject* squadContent = Panel(w, "SquadContent", squad, {0.5f, 0.68f}, {0.5f, 0.68f}, {0, 0}, {960, 400});
+    auto* row = squadContent->AddComponent<eng::HorizontalLayoutGroup>();
+    row->spacing = 30;
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    Bind(Label(w, "OtherTitle", squad, "", {0.5f, 0.47f}, {0, 0}, {900, 60}, 40, kGold), kOtherDragons);
+    eng::GameObject* others = Panel(w, "OtherContent", squad, {0.5f, 0.22f}, {0.5f, 0.22f}, {0, 0}, {1000, 620});
+    auto* grid = others->AddComponent<eng::GridLayoutGroup>();
+    grid->cellSize = {180, 240};
+    grid->spacing = {12, 12};
+    grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 5;
+    p.inventory->SquadContent = squadContent->transform();
+    p.inventory->OtherContent = others->transform();
+    p.inventory->CardPrefab = CardWidgetTemplate();
+
+    // 2 Play: the run button, the energy marker and the location map button.
+    eng::GameObject* play = Page(w, "PagePlay", content, kPlay);
+    eng::Button* start = Btn(w, "StartGame", play, "", {0.5f, 0.18f}, {0, 0}, {560, 190}, kAccent,
+                             [g = eng::Ref<GameMeneger>(&gm)] {
+                                 if (g) g->StartGame();
+                             });
+    Bind(LabelOf(start), kPlay);
+    eng::GameObject* minus = Panel(w, "EnegryMinus", play, {0.5f, 0.18f}, {0.5f, 0.18f}, {0, 150}, {300, 70});
+    eng::Text* minusText = Label(w, "EnegryMinusText", minus, "", {0.5f, 0.5f}, {0, 0}, {300, 70}, 48, kGold);
+    // The cost the run will take (the director's seat copies are made at start-up).
+    const DataPlayer* rec = DataPlayer::dataPlayer.get();
+    std::string cost = std::to_string(1 + (rec && rec->SecondDragon ? 1 : 0) + (rec && rec->ThirdDragon ? 1 : 0));
+    cost.insert(cost.begin(), '-');
+    minusText->text = cost;
+    minus->SetActive(false);
+    gm.EnegryMinus = minus;
+
+    // 3 the incubator, 4 the rating: filled in with their screens.
+    Page(w, "PageIncubator", content, kIncubator);
+    eng::GameObject* rating = Page(w, "PageRating", content, kRating);
+    gm.LeaderboardContent = Panel(w, "LeaderboardContent", rating, {0, 0}, {1, 1}, {0, -80}, {-80, -240})->transform();
+
+    // The page tabs along the bottom (rwww: hidden when the guided run starts).
+    eng::GameObject* tabs = Panel(w, "rwww", menu, {0, 0}, {1, 0}, {0, 80}, {0, 160}, kPanelColor);
+    const char* tabNames[5] = {"GoToShop", "GoToSquad", "GoToPlay", "GoToIncubator", "GoToRating"};
+    const int tabRows[5] = {kShop, kSquad, kPlay, kIncubator, kRating};
+    for (int i = 0; i < 5; ++i) {
+        eng::Button* tab = Btn(w, tabNames[i], tabs, "", {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0},
+                               {200, 130}, kAccentDark, [page = eng::Ref<eng::PageView>(pv), i] {
+                                   if (page) page->GoToPage(i);
+                               });
+        Bind(LabelOf(tab), tabRows[i]);
+        LabelOf(tab)->fontSize = 38;
+    }
+    gm.rwww = tabs;
+}
+
+void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
+    GameMeneger& gm = *p.gm;
+    eng::GameObject* panel = Fill(w, "LoactionPan", menu, {0.05f, 0.04f, 0.1f, 0.94f});
+    eng::GameObject* pager = Panel(w, "LocationMap", panel, {0, 0}, {1, 1}, {0, 0}, {0, -400});
+    pager->AddComponent<eng::Image>()->color = Color::clear;
+    pager->AddComponent<eng::RectMask2D>();
+    eng::GameObject* content = Fill(w, "LocationMapContent", pager);
+    auto* pv = pager->AddComponent<eng::PageView>();
+    pv->content = Rect(content);
+    p.mapPager = pager;
+    for (int i = 0; i < 3; ++i) {
+        eng::GameObject* page = eng::CreateUIObject(w, "LocationPage" + std::to_string(i), content, {1080, 1500});
+        Bind(Label(w, "LocationName", page, "", {0.5f, 0.7f}, {0, 0}, {900, 120}, 72, kGold), kWasteland + i);
+        eng::Button* travel = Btn(w, "LoadLocation" + std::to_string(i), page, "", {0.5f, 0.35f}, {0, 0}, {520, 170},
+                                  kAccent, [g = eng::Ref<GameMeneger>(&gm), i] {
+                                      if (g) g->LoadLocation(i);
+                                  });
+        Bind(LabelOf(travel), kPlay);
+        gm.ButtonsTeleporOnLoactioMap.push_back(travel->gameObject());
+        if (i > 0) {
+            eng::GameObject* lock = Fill(w, "BlockMap" + std::to_string(i - 1), page, {0, 0, 0, 0.7f});
+            Bind(Label(w, "LockText", lock, "", {0.5f, 0.35f}, {0, 0}, {900, 100}, 56, Color::white),
+                 i == 1 ? kReachLevel10 : kReachLevel20);
+            gm.BlockMap.push_back(lock);
+        }
+    }
+    Btn(w, "HideLocationMap", panel, "X", {0.9f, 0.95f}, {0, 0}, {140, 140}, kAccentDark,
+        [o = eng::Ref<eng::GameObject>(panel)] {
+            if (o) o->SetActive(false);
+        });
+    panel->SetActive(false);
+    gm.LoactionPan = panel;
+
+    eng::GameObject* playPage = w.Find("PagePlay");
+    Bind(LabelOf(Btn(w, "ShowLocationMap", playPage ? playPage : menu, "", {0.5f, 0.34f}, {0, 0}, {420, 130},
+                     kAccentDark, [o = eng::Ref<eng::GameObject>(panel)] {
+                         if (o) o->SetActive(true);
+                     })),
+         kMap);
+}
+
+void BuildLobby(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
+    GameMeneger& gm = *p.gm;
+    eng::GameObject* menu = Fill(w, "Menu", canvas);
+    gm.menuGroup = menu->AddComponent<eng::CanvasGroup>();
+    // Behind the pages; takes touches until the opening sequence lets them through.
+    eng::GameObject* background = Fill(w, "MenuBackground", menu);
+    background->AddComponent<eng::Image>()->color = Color::clear;
+    p.menuBackground = background;
+    BuildHeader(w, gm, menu);
+    BuildPages(w, p, menu);
+    BuildLocationMap(w, p, menu);
+}
+
+// ---- tutorial overlay -------------------------------------------------------------------------
+
+eng::GameObject* Hint(eng::World& w, eng::GameObject* parent, int index, const std::string& glyph, Vec2 anchor,
+                      Vec2 offset, float size, Color color) {
+    eng::Text* t = Label(w, "StudyHint" + std::to_string(index), parent, glyph, anchor, offset, {size * 1.6f, size * 1.3f},
+                         size, color);
+    return t->gameObject();
+}
+
+void BuildStudy(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
+    GameMeneger& gm = *p.gm;
+    // Nothing on the overlay takes touches except its start button: the
+    // guided run's swipes reach the touch area through it.
+    eng::GameObject* study = Fill(w, "StudyObject", canvas);
+    gm.titleFir = Label(w, "titleFir", study, "Dragon Lanes", {0.5f, 0.78f}, {0, 0}, {1000, 200}, 120, kGold)->gameObject();
+    eng::Button* tp = Btn(w, "TpTx", study, "", {0.5f, 0.3f}, {0, 0}, {700, 180}, kAccent,
+                          [g = eng::Ref<GameMeneger>(&gm)] {
+                              if (g) g->StartStudy();
+                          });
+    Bind(LabelOf(tp), kClickToStart);
+    gm.TpTx = tp->gameObject();
+
+    // 0 the lane strip, 1-3 the three moves to learn; 4-6 the frozen prompts
+    // (the swipe input hides each one when its move is made); 7 the claim
+    // hint and 8 the incubator hint of the lobby steps.
+    const Color dim{1, 1, 1, 0.55f};
+    std::vector<eng::Ref<eng::GameObject>> hints;
+    hints.push_back(Hint(w, study, 0, "·  ·  ·  ·  ·", {0.5f, 0.08f}, {0, 0}, 90, dim));
+    hints.push_back(Hint(w, study, 1, "←", {0.38f, 0.14f}, {0, 0}, 70, dim));
+    hints.push_back(Hint(w, study, 2, "→", {0.5f, 0.14f}, {0, 0}, 70, dim));
+    hints.push_back(Hint(w, study, 3, "↑", {0.62f, 0.14f}, {0, 0}, 70, dim));
+    hints.push_back(Hint(w, study, 4, "⟵", {0.5f, 0.5f}, {0, 0}, 260, kGold));
+    hints.push_back(Hint(w, study, 5, "⟶", {0.5f, 0.5f}, {0, 0}, 260, kGold));
+    hints.push_back(Hint(w, study, 6, "⇧", {0.5f, 0.5f}, {0, 0}, 260, kGold));
+    hints.push_back(Hint(w, study, 7, "↓", {0.5f, 0.25f}, {0, 0}, 160, kGold));
+    hints.push_back(Hint(w, study, 8, "↓", {0.5f, 0.6f}, {0, 0}, 160, kGold));
+    for (auto& h : hints) h->SetActive(false);
+    gm.startrocks = hints;
+    gm.arrow2 = hints[5]->AddComponent<eng::Animator>();
+    gm.arrow3 = hints[6]->AddComponent<eng::Animator>();
+    study->SetActive(false);
+    gm.StudyObject = study;
+}
+
+// ---- death panel, note, cover ----------------------------------------------------------------
+
+void BuildDeathPanel(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
+    // The run's end and the way back: death panel, results and claim, pause,
+    // level-up window, reward popup, purchase window, with the panel
+    // controller, the ads and the keys (RunEndScreens.h).
+    BuildRunEndScreens(w, canvas, *p.gm);
+}
+
+void BuildNote(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
+    GameMeneger& gm = *p.gm;
+    eng::GameObject* note = Panel(w, "Note", canvas, {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {900, 150}, kPanelColor);
+    note->GetComponent<eng::Image>()->raycastTarget = false;
+    gm.NTText = Label(w, "NTText", note, "", {0.5f, 0.5f}, {0, 0}, {880, 140}, 56, Color::white);
+    gm.AnimatorAnim = note->AddComponent<eng::Animator>();
+    note->SetActive(false);
+    p.notePanel = note;
+}
+
+} // namespace
+
+void BuildRunEndPlaceholders(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
+    BuildDeathPanel(w, p, canvas);
+    BuildNote(w, p, canvas);
+}
+
+void BuildSceneInterface(eng::World& w, SceneParts& p) {
+    GameMeneger& gm = *p.gm;
+    w.CreateObject("EventSystem")->AddComponent<eng::EventSystem>();
+    eng::GameObject* canvas = eng::CreateCanvas(w, "Canvas");
+    p.canvas = canvas;
+
+    BuildFlightControls(w, p, canvas);
+    BuildLobby(w, p, canvas);
+    BuildStudy(w, p, canvas);
+    // The run's end (death panel, results, claim) and the note window.
+    BuildRunEndPlaceholders(w, p, canvas);
+
+    eng::Text* fpsText = Label(w, "FpsText", canvas, "", {1, 1}, {-110, -250}, {200, 50}, 30, Color::white);
+    fpsText->gameObject()->SetActive(false);
+    p.fps = canvas->AddComponent<FPS>();
+    p.fps->label = fpsText;
+    p.fps->enabled = false;
+
+    // The start-up cover hides the scene until the opening sequence fades it.
+    eng::GameObject* cover = Fill(w, "StartGameGroup", canvas, Color::black);
+    gm.StartGameGroup = cover->AddComponent<eng::CanvasGroup>();
+    eng::GameObject* block = Fill(w, "BlockTap", canvas, Color::clear);
+    block->AddComponent<eng::Image>()->color = Color::clear;
+    block->SetActive(false);
+    gm.BlockTap = block;
+}
+
+} // namespace dl

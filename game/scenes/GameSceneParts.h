@@ -1,0 +1,54 @@
+#pragma once
+// GameSceneParts — what the game scene's builders hand each other while the
+// scene is made (GameScene.cpp runs them in order: world, director, interface,
+// start-up). Internal to game/scenes.
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/combat/DragonTuning.h"
+#include "game/core/SpawnerTuning.h"
+#include "game/scenes/LobbyTuning.h"
+
+namespace dl {
+
+class GameMeneger;
+class PlayerController;
+class InventoryCrad;
+class EggInventory;
+class FPS;
+class GameStart;
+class LangManager;
+class JoystickRunner;
+struct DragonLook;
+
+struct SceneParts {
+    TrackTuning track;
+    DragonTuning dragonTuning;
+    LobbyTuning lobby;
+
+    eng::GameObject* director = nullptr;
+    GameMeneger* gm = nullptr;
+    PlayerController* pc = nullptr;
+    InventoryCrad* inventory = nullptr;
+    EggInventory* eggs = nullptr;
+    JoystickRunner* joystick = nullptr;
+    LangManager* lang = nullptr;
+    FPS* fps = nullptr;
+    GameStart* start = nullptr;   // made last
+    eng::GameObject* canvas = nullptr;
+    eng::GameObject* menuBackground = nullptr;
+    eng::GameObject* mapPager = nullptr;
+    eng::GameObject* notePanel = nullptr;  // shown while a note stands (NoteLog)
+};
+
+// The 3D part: camera rig, sun, floor, hills, lane points, the dragon and its wingmen.
+void BuildSceneWorld(eng::World& world, SceneParts& parts, const std::vector<DragonLook>& looks);
+// The canvas: lobby, in-run display, tutorial overlay, death panel, note, cover.
+void BuildSceneInterface(eng::World& world, SceneParts& parts);
+// The death panel (with ReloadGameScene, back to the lobby), the empty
+// results panel and the note window, until the run-end screens replace them:
+// DiePanel, DiePanel2, sliderDead, DimondBuyText, EndPanel, Blur, NTText,
+// AnimatorAnim (BuildSceneInterface calls it in their drawing place).
+void BuildRunEndPlaceholders(eng::World& world, SceneParts& parts, eng::GameObject* canvas);
+
+} // namespace dl

@@ -1,0 +1,60 @@
+// API: stable
+#pragma once
+// LobbyTuning — the game scene's layout from data/tuning/lobby.json: the
+// camera, the lobby dragons, the take-off point, the wingmen's formation, the
+// drifting hills, and how the autoplay bot judges the track.
+//
+//   dl::LobbyTuning t = dl::LobbyTuning::Load();   // throws DataError naming the field
+//   camera->fieldOfView = t.camera.fieldOfView;
+//
+// Every field is required; the file says why each value is what it is.
+#include <array>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "game/core/DataFile.h"
+
+namespace dl {
+
+struct LobbyTuning {
+    struct Camera {
+        float smoothing = 0.3f;
+        eng::Vec3 lobbyOffset{0.0f};
+        float pitch = 12.0f;
+        float fieldOfView = 60.0f;
+        float farClip = 2500.0f;
+    } camera;
+    struct Wingman {
+        eng::Vec3 lobby{0.0f};
+        float yaw = 0.0f;
+        eng::Vec3 formation{0.0f};
+    };
+    struct Dragon {
+        eng::Vec3 lobbyPosition{0.0f};
+        float lobbyYaw = 0.0f;
+        eng::Vec3 takeOff{0.0f};
+        std::array<Wingman, 2> wingmen{};
+        eng::Vec3 collider{1.0f};
+        eng::Vec3 muzzle{0.0f};
+        float scale = 1.0f;
+    } dragon;
+    struct Backdrop {
+        int hills = 0;
+        float hillWidth = 0.0f, hillHeight = 0.0f, hillSpacing = 0.0f;
+    } backdrop;
+    struct Bot {
+        float dangerDepth = 150.0f;
+        float crystalDepth = 260.0f;
+        float jumpDepth = 40.0f;
+        float reactionSeconds = 0.12f;
+        int refillEnergy = 30;
+        float lobbyWaitSeconds = 1.5f;
+        float maxRunSeconds = 900.0f;
+    } bot;
+
+    static constexpr std::string_view kFile = "tuning/lobby.json";
+    static LobbyTuning Load();
+    static LobbyTuning FromNode(const DataNode& root);
+};
+
+} // namespace dl

@@ -1,0 +1,32 @@
+#include "game/scenes/NoteLog.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameMeneger.h"
+
+#include <utility>
+
+namespace dl {
+
+namespace {
+NoteLog* g_current = nullptr;
+} // namespace
+
+NoteLog* NoteLog::current() { return g_current; }
+
+void NoteLog::Awake() { g_current = this; }
+
+void NoteLog::OnDestroy() {
+    if (g_current == this) g_current = nullptr;
+}
+
+std::vector<std::string> NoteLog::Take() { return std::exchange(notes, {}); }
+
+void NoteLog::LateUpdate() {
+    GameMeneger* g = gm.get();
+    const bool showing = g && g->nt;
+    if (showing && !wasShowing_) notes.push_back(g->NTText ? g->NTText->text : std::string());
+    if (showing != wasShowing_ && notePanel) notePanel->SetActive(showing);
+    wasShowing_ = showing;
+}
+
+} // namespace dl

@@ -1,0 +1,55 @@
+// API: stable
+#pragma once
+// PanelMeneger — the game scene's panel controller. Here: the pause of a run
+// and its 3-second resume countdown, the pause when the app goes to the
+// background during a run, and the shared display parts other screens reach
+// through it (the cover, the input blocker, the main pager).
+//
+//   auto* panels = canvas->AddComponent<dl::PanelMeneger>();
+//   panels->gm = director;  director->panelMeneger = panels;     // editor references
+//   panels->PausePanel = pausePanel;  panels->waitpan = countdown;  panels->Blur = blur;
+//   panels->PauseActive(true);    // the pause button: time stops, the pause panel shows
+//   panels->PauseActive(false);   // resume: 3 s of real time on `waitpan`, then time runs
+//
+// The resume countdown is a routine of this component on real time (the game
+// time is still stopped while it runs). Pausing again during the countdown
+// cancels it, so a countdown never restarts the time under an open pause panel.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PageView.h"
+
+namespace dl {
+
+class GameMeneger;
+
+class PanelMeneger : public eng::Component {
+public:
+    static constexpr double kResumeCountdown = 3.0;  // seconds of real time
+
+    eng::Ref<GameMeneger> gm;
+    eng::Ref<eng::GameObject> PausePanel, Blur, waitpan;
+    eng::Ref<eng::CanvasGroup> menuGroup, ControlGroup, StartGameGroup;
+    eng::Ref<eng::PageView> sp;
+    eng::Ref<eng::Graphic> backgoudn;  // full-screen input blocker during the claim
+
+    // True from PauseActive(true) until the resume countdown has ended.
+    bool paused() const { return paused_; }
+    bool resuming() const { return resuming_; }
+
+    void PauseActive(bool active);
+    eng::Routine IEPAUSEOFF();
+    void OnApplicationPause(bool pause) override;
+    // Leaving the run from the pause panel: the panel and a countdown in
+    // progress go, without touching the time scale.
+    void ClosePause();
+
+private:
+    bool paused_ = false;
+    bool resuming_ = false;
+    eng::RoutineHandle resume_;
+};
+
+} // namespace dl

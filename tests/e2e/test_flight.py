@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the game scene: from the lobby into the air.
+
+    test_flight.py PATH/TO/dragonlanes CASE
+
+Drives the built program through its automation driver as a player (or the
+autoplay bot) would, each case with a private data and config home.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BINARY = ""
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def run(args, script=None, timeout=150):
+    """Runs the binary in a fresh home; returns (code, stdout lines, stderr)."""
+    work = tempfile.mkdtemp(prefix="dl_flight_")
+    try:
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), XDG_CONFIG_HOME=os.path.join(work, "config"))
+        env.pop("DRAGONLANES_SCENE", None)
+        proc = subprocess.run([BINARY] + args, input=script, capture_output=True, text=True, env=env,
+                              timeout=timeout)
+        return proc.returncode, proc.stdout.splitlines(), proc.stderr
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def drive(script, *extra):
+    code, lines, err = run(["--headless", "--script", "-", "--seed", "7"] + list(extra), script)
+    try:
+        parsed = [json.loads(line) for line in lines]
+    except ValueError:
+        fail(f"standard output holds a line that is not JSON:\n{lines}\nstderr:\n{err}")
+    errors = [line for line in parsed if "error" in line]
+    check(code == 0 and not errors, f"exit code {code}, errors {errors}\nstderr:\n{err[-3000:]}")
+    return [line for line in parsed if "ui" in line]
+
+
+# --- cases ---------------------------------------------------------------
+
+def guided_run():
+    """A first-time player starts the guided run and meets the three frozen prompts."""
+    lobby, frozen, wrong, first, second, third, free = drive(
+        "advance 5\ndump\n"
+        "tap TpTx\nadvance 3.3\ndump\n"
+        "swipe 300 0\nadvance 0.5\ndump\n"
+        "swipe -300 0\nadvance 0.1\ndump\n"
+        "advance 2.1\nswipe 300 0\nadvance 0.1\ndump\n"
+        "advance 3\nswipe 0 300\nadvance 0.1\ndump\n"
+        "advance 2.2\ndump\nquit\n")
+    check("TpTx" in lobby["ui"]["visible"] and "StudyObject" in lobby["ui"]["visible"],
+          f"the tutorial overlay is not up: {lobby['ui']['visible']}")
+    check("StartGame" not in lobby["ui"]["visible"], "the lobby shows through the tutorial overlay")
+    check(frozen["run"]["timeScale"] == 0 and "StudyHint4" in frozen["ui"]["visible"],
+          f"first prompt: {frozen['run']}")
+    check(frozen["record"]["Energy"] == 31, f"energy during the guided run: {frozen['record']['Energy']}")
+    check(wrong["run"]["timeScale"] == 0 and wrong["run"]["currentTransform"] == 3,
+          f"a right swipe at the left prompt changed something: {wrong['run']}")
+    check(first["run"]["timeScale"] == 1 and first["run"]["currentTransform"] == 2,
+          f"the left swipe: {first['run']}")
+    check(second["run"]["currentTransform"] == 3 and second["run"]["timeScale"] == 1,
+          f"the right prompt: {second['run']}")
+    check(third["run"]["isJump"] and third["run"]["timeScale"] == 1, f"the upward prompt: {third['run']}")
+    check("Excellent" in free["notes"], f"notes after the prompts: {free['notes']}")
+    check(free["run"]["spawnobjects"] and free["run"]["distance"] > 0, f"free flight: {free['run']}")
+
+
+def returning_player():
+    """A record with the tutorial done pays the energy cost, takes off and flies."""
+    first, lobby, flying, later = drive(
+        # The first start makes the collection (the first dragon owned).
+        "advance 1\ndump\n"
+        'record {"FirstStudy": true, "Energy": 5, "EnergyMax": 32, "Level": 1, "needXp": 25}\nrestart\n'
+        "advance 5\ndump\ntap StartGame\nadvance 3\ndump\nkey left\nadvance 4\ndump\nquit\n")
+    check(first["record"]["cards"][0]["count"] == 1, f"the first dragon: {first['record']['cards'][0]}")
+    check("StartGame" in lobby["ui"]["visible"] and "TpTx" not in lobby["ui"]["visible"],
+          f"the lobby: {lobby['ui']['visible']}")
+    check(lobby["ui"]["texts"].get("EnergyText") == "5 / 32", f"header: {lobby['ui']['texts']}")
+    check(flying["record"]["Energy"] == 4, f"the run's cost: {flying['record']['Energy']}")
+    run_state = flying["run"]
+    check(not run_state["MainMenu"] and run_state["spawnobjects"] and run_state["HealthDragon"] > 0,
+          f"taking off: {run_state}")
+    check(later["run"]["distance"] > run_state["distance"] and later["run"]["currentTransform"] == 2,
+          f"flying: {later['run']}")
+    check("DictanceText" in later["ui"]["texts"], f"the in-run display: {later['ui']['texts']}")
+
+
+def autoplay_report():
+    """The bot flies runs and prints one JSON report line per run."""
+    code, lines, err = run(["--headless", "--autoplay", "--runs", "2", "--seed", "4"])
+    check(code == 0, f"exit code {code}\n{err[-3000:]}")
+    reports = [json.loads(line) for line in lines]
+    check(len(reports) == 2, f"expected 2 report lines, got {lines}")
+    for report in reports:
+        for key in ("distance", "crystals", "pickups", "kills", "duration"):
+            check(key in report, f"{key} missing in {report}")
+        check(report["distance"] > 0 and report["duration"] > 0, f"an empty run: {report}")
+
+
+def bad_data():
+    """A tuning file with a missing field stops the start with a message naming the file and the field."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+    work = tempfile.mkdtemp(prefix="dl_flight_data_")
+    try:
+        root = os.path.join(work, "data")
+        shutil.copytree(source, root)
+        lobby = os.path.join(root, "tuning", "lobby.json")
+        with open(lobby) as f:
+            tuning = json.load(f)
+        del tuning["camera"]["fieldOfView"]
+        with open(lobby, "w") as f:
+            json.dump(tuning, f)
+        for args in (["--headless", "--frames", "5"], ["--headless", "--script", "-"]):
+            code, lines, err = run(args + ["--data-root", root], "frames 5\ndump\n")
+            check(code == 2, f"{args}: exit code {code}, expected 2\n{err[-2000:]}")
+            check("lobby.json" in err and "fieldOfView" in err, f"{args}: the message names neither file nor field:\n{err[-2000:]}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def window_flight():
+    """In a window: the lobby, then a run, both drawn."""
+    work = tempfile.mkdtemp(prefix="dl_flight_shots_")
+    try:
+        lobby, flight = os.path.join(work, "lobby.png"), os.path.join(work, "flight.png")
+        code, lines, err = run(["--script", "-", "--window", "360x640", "--seed", "2"],
+                               f"wait-for TpTx 60\nadvance 1\nscreenshot {lobby}\ntap TpTx\nadvance 2\n"
+                               f"screenshot {flight}\ndump\nquit\n")
+        check(code == 0, f"exit code {code}: {lines}\n{err[-3000:]}")
+        dump = [json.loads(line) for line in lines if '"ui"' in line][-1]
+        check(not dump["run"]["MainMenu"], f"the run did not start: {dump['run']}")
+        for shot in (lobby, flight):
+            check(os.path.getsize(shot) > 2000, f"{shot} is (nearly) empty")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    BINARY = sys.argv[1]
+    case = globals().get(sys.argv[2])
+    if not callable(case):
+        sys.exit(f"no such case: {sys.argv[2]}")
+    case()
+    print("ok:", sys.argv[2])
