@@ -6,7 +6,10 @@ namespace eng {
 
 std::vector<QualityPreset> QualitySettings::DefaultPresets() {
     return {
-        {"High", 1.0f, true, 2, 0, 50.0f, 1024},
+        // Shadows are what High adds. No multisampling: it doubles the fragment
+        // work, and a software renderer then drops from 60 to about 30 frames
+        // per second in a run; the low-poly art reads well without it.
+        {"High", 1.0f, true, 0, 0, 50.0f, 1024},
         {"Medium", 1.0f, false, 0, 0, 50.0f, 1024},
         // Low draws fewer pixels on top of whatever scale the game chose.
         {"Low", 0.75f, false, 0, 0, 50.0f, 1024},
