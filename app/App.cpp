@@ -12,11 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/AdsManeger.h"
 #include "game/core/DataFile.h"
 #include "game/core/DataPlayer.h"
 #include "game/localization/LangManager.h"
 #include "game/persistence/SaveLib.h"
 #include "game/scenes/GameScene.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/headless/Host.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -207,7 +209,27 @@ int RunDemo(const Options& options, const Config& config, plat::Host& host, eng:
 
 // The game: the record is read (or made) now, the game scene is entered at
 // the first frame, and the record is written once more at the end.
+// The desktop's ads are the game's own house ads, installed for as long as
+// the game runs, with the configured units.
+class InstalledAds {
+public:
+    InstalledAds(eng::World& world, const AdSettings& settings)
+        : ads_(world, {settings.loadDelaySeconds, settings.failLoads, settings.watchSeconds}) {
+        dl::AdsManeger::units = {settings.Test,         settings.RewUnitID_Live,      settings.RewUnitID_X2,
+                                 settings.RewUnitID_StartPack, settings.RewUnitID_LevelUp, settings.MenuID,
+                                 settings.TestStr,      settings.TestMenuID};
+        eng::Ads::Set(&ads_);
+    }
+    ~InstalledAds() { eng::Ads::Set(nullptr); }
+    InstalledAds(const InstalledAds&) = delete;
+    InstalledAds& operator=(const InstalledAds&) = delete;
+
+private:
+    plat::HouseAds ads_;
+};
+
 int RunGame(const Options& options, const Config& config, plat::Host& host, eng::World& world, RunPlan& plan) {
+    InstalledAds ads(world, config.ads);
     eng::SceneManager scenes(world);
     GameSceneHooks hooks(world, scenes, dl::kGameSceneIndex);
     dl::GameSceneOptions game;

@@ -138,6 +138,7 @@ void ReadAds(const toml::table& t, const std::string& file, AdSettings& a) {
     r.String("TestMenuID", a.TestMenuID);
     r.Real("load_delay_seconds", a.loadDelaySeconds, 0.0, 3600.0);
     r.Bool("fail_loads", a.failLoads);
+    r.Real("watch_seconds", a.watchSeconds, 0.0, 3600.0);
     r.Finish();
 }
 

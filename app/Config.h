@@ -47,6 +47,7 @@ struct AdSettings {
     std::string TestMenuID = "house-test-interstitial";
     double loadDelaySeconds = 1.5;  // a house ad is ready this long after a load starts
     bool failLoads = false;         // every load fails: the game's no-ad paths on demand
+    double watchSeconds = 5.0;      // length of a house ad; its reward comes at the end
 };
 
 // The game backend. An empty url starts the embedded server on a loopback
