@@ -5,8 +5,9 @@
 #include "engine/core/Physics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/AdsManeger.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/JoystickRunner.h"
@@ -15,6 +16,7 @@
 #include "game/core/DataPlayer.h"
 #include "game/core/GameMeneger.h"
 #include "game/core/GameStart.h"
+#include "game/ui/PanelMeneger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,8 @@ namespace dl {
 namespace {
 
 DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
+
+bool Shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
 
 // What lies in a lane ahead of the dragon.
 struct LaneView {
@@ -103,17 +107,51 @@ bool AutoPilot::Press(int key) {
     return j && j->OnKey(static_cast<eng::Key>(key));
 }
 
+void AutoPilot::Awake() { loop = BotLoopTuning::Load(); }
+
+bool AutoPilot::Tap(const char* name) {
+    eng::EventSystem* es = eng::EventSystem::current();
+    return es && es->TapByName(name);
+}
+
 void AutoPilot::Update() {
-    if (ended_ || !gm || !pc) return;
-    if (!stats_.flying && gm->spawnobjects) {
-        stats_ = RunStats{};
-        stats_.flying = true;
-        stats_.guided = Record() && !Record()->FirstStudy;
-        stats_.startTime = world().time().time;
-        stats_.lastHealth = gm->HealthDragon;
+    if (!gm || !pc) return;
+    if (eng::Ads::Get().Showing()) return;  // a full-screen ad: nothing else can be touched
+    if (levelMark_ < 0 && Record()) levelMark_ = Record()->Level;
+    switch (phase_) {
+    case Phase::Lobby:
+        if (gm->spawnobjects) StartRun();
+        else InLobby();
+        break;
+    case Phase::Flight: InFlight(); break;
+    case Phase::Claim: InClaim(); break;
     }
-    if (stats_.flying) InFlight();
-    else InLobby();
+}
+
+void AutoPilot::StartRun() {
+    phase_ = Phase::Flight;
+    stats_ = RunStats{};
+    banked_ = Banked{};
+    stats_.flying = true;
+    stats_.guided = Record() && !Record()->FirstStudy;
+    stats_.startTime = world().time().time;
+    stats_.lastHealth = gm->HealthDragon;
+    deathDecided_ = resultsSeen_ = x2Tried_ = plainClaimTapped_ = false;
+    lobbySince_ = -1.0;
+}
+
+// The level-up window and the reward popup cover the lobby; one tap a second
+// closes them (the level-up window refuses for its first moments).
+bool AutoPilot::CloseLobbyWindows() {
+    if (Shown(gm->LevelUpWindow)) {
+        Tap("OffBeat2");
+        return true;
+    }
+    if (Shown(gm->Beat)) {
+        Tap("OffBeat");
+        return true;
+    }
+    return false;
 }
 
 void AutoPilot::InLobby() {
@@ -121,20 +159,23 @@ void AutoPilot::InLobby() {
     const GameStart* start = world().FindObjectOfType<GameStart>();
     if (!start || !start->opened) return;
     if (lobbySince_ < 0.0) lobbySince_ = now;
-    if (now - lobbySince_ < tuning.lobbyWaitSeconds || now < nextMove_) return;
-    nextMove_ = now + 1.0;  // one tap a second until the run is under way
+    if (now - lobbySince_ < tuning.lobbyWaitSeconds || now < nextTap_) return;
+    nextTap_ = now + 1.0;  // one tap a second until the run is under way
+    if (CloseLobbyWindows()) return;
     DataPlayer* rec = Record();
-    eng::EventSystem* es = eng::EventSystem::current();
-    if (!rec || !es) return;
+    if (!rec) return;
     if (!rec->FirstStudy) {
-        es->TapByName("TpTx");
+        Tap("TpTx");
         return;
     }
     if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
-    es->TapByName("StartGame");
+    Tap("StartGame");
 }
 
 void AutoPilot::Count() {
+    stats_.crystals = gm->DiamondCollected;
+    stats_.distance = gm->distance;
+    stats_.duration = world().time().time - stats_.startTime;
     // Power-ups: a bar that jumps up was (re)started by a pickup; a heal
     // raises health.
     for (int i = 0; i < 6; ++i) {
@@ -153,14 +194,28 @@ void AutoPilot::Count() {
 }
 
 void AutoPilot::InFlight() {
-    Count();
-    const bool deathPanel = gm->DiePanel && gm->DiePanel->activeSelf();
-    if (deathPanel) {
-        EndRun(false);
+    // The claim (or the exit from the pause) has begun: the flight is over.
+    if (gm->claiming) {
+        banked_.x2 = resultsSeen_ && !plainClaimTapped_;  // only the x2 ad's reward claims by itself
+        if (banked_.x2) {
+            banked_.crystals += static_cast<std::int32_t>(gm->cn);
+            banked_.xp += static_cast<std::int32_t>(gm->xppc);
+        }
+        phase_ = Phase::Claim;
         return;
     }
+    if (Shown(gm->EndPanel)) {
+        OnResults();
+        return;
+    }
+    Count();
+    if (Shown(gm->DiePanel)) {
+        OnDeathPanel();
+        return;
+    }
+    deathDecided_ = false;
     if (world().time().time - stats_.startTime > tuning.maxRunSeconds) {
-        EndRun(true);
+        LeaveByPause();
         return;
     }
     // The guided run's frozen prompts wait for exactly their move.
@@ -190,30 +245,110 @@ nlohmann::json AutoPilot::ReportJson() const {
     const DataPlayer* rec = Record();
     return {
         {"run", runsReported + 1},
-        {"distance", std::round(static_cast<double>(static_cast<float>(gm->distance)) * 10.0) / 10.0},
-        {"crystals", static_cast<std::int32_t>(gm->DiamondCollected)},
+        {"distance", std::round(static_cast<double>(stats_.distance) * 10.0) / 10.0},
+        {"crystals", stats_.crystals},
         {"pickups", stats_.pickups},
         {"kills", static_cast<int>(stats_.killed.size())},
-        {"duration", std::round((world().time().time - stats_.startTime) * 100.0) / 100.0},
+        {"duration", std::round(stats_.duration * 100.0) / 100.0},
         {"location", rec ? rec->locaction : 0},
         {"guided", stats_.guided},
+        {"continues", stats_.continuesPaid},
+        {"continueCost", stats_.continueCost},
+        {"banked", banked_.crystals},
+        {"xp", banked_.xp},
+        {"egg", banked_.egg},
+        {"x2", banked_.x2},
+        {"levels", banked_.levels},
+        {"levelCrystals", banked_.levelCrystals},
     };
 }
 
-void AutoPilot::EndRun(bool capped) {
-    ended_ = true;
+void AutoPilot::OnDeathPanel() {
+    // One decision per showing of the panel; without a continue the
+    // countdown runs out by itself and the results follow.
+    if (deathDecided_) return;
+    deathDecided_ = true;
+    DataPlayer* rec = Record();
+    if (!rec || !Shown(gm->DiePanel2) || stats_.continuesPaid >= loop.paidContinues) return;
+    const std::int32_t price = gm->dimondHeal;
+    const std::int32_t before = rec->Dimonds;
+    if (before < price) return;
+    Tap("ContineGameButton(false)");
+    // Counted by what the record paid, not by the tap.
+    if (rec->Dimonds != before) {
+        ++stats_.continuesPaid;
+        stats_.continueCost += before - rec->Dimonds;
+    }
+}
+
+void AutoPilot::OnResults() {
+    DataPlayer* rec = Record();
+    if (!resultsSeen_) {
+        // The results have banked the run already: the crystals and (after
+        // the guided run) the experience are on the record, the egg with them.
+        resultsSeen_ = true;
+        stats_.crystals = gm->cn;
+        stats_.distance = gm->distance;
+        banked_.crystals = gm->cn;
+        banked_.xp = rec && rec->FirstStudy ? static_cast<std::int32_t>(gm->xppc) : 0;
+        banked_.egg = gm->egc.NameEgg != 0;
+    }
+    const double now = world().time().unscaledTime;
+    if (now < nextTap_) return;
+    nextTap_ = now + 1.0;
+    const AdsManeger* ads = gm->adsManeger.get();
+    if (loop.claimX2 && !x2Tried_ && ads && eng::Ads::Get().IsLoaded(ads->rewardedAdX2)) {
+        // Its reward claims by itself; if it closes without one, the next
+        // tap is the plain claim.
+        x2Tried_ = true;
+        Tap("ClaimReward(true)");
+        return;
+    }
+    plainClaimTapped_ = true;
+    Tap("ClaimReward(false)");
+}
+
+void AutoPilot::LeaveByPause() {
+    const double now = world().time().unscaledTime;
+    if (now < nextTap_) return;
+    nextTap_ = now + 1.0;
+    stats_.capped = true;
+    const PanelMeneger* panels = gm->panelMeneger.get();
+    if (panels && panels->paused()) Tap("ExitOnPlay");
+    else Tap("PauseActive(true)");
+}
+
+void AutoPilot::InClaim() {
+    if (gm->claiming || !gm->MainMenu || gm->spawnobjects) return;
+    const double now = world().time().unscaledTime;
+    if (now < nextTap_) return;
+    nextTap_ = now + 0.5;
+    if (CloseLobbyWindows()) return;
+    FinishRun();
+}
+
+void AutoPilot::FinishRun() {
+    DataPlayer* rec = Record();
+    if (rec) {
+        for (int level = levelMark_ + 1; level <= rec->Level; ++level) {
+            ++banked_.levels;
+            banked_.levelCrystals += GameMeneger::LevelCrystals(level);
+        }
+        levelMark_ = rec->Level;
+    }
     nlohmann::json line = ReportJson();
-    if (capped) line["capped"] = true;
+    if (stats_.capped) line["capped"] = true;
     ++runsReported;
     if (report) report(line.dump());
     // Ready the next run: the tutorial's lobby steps are the bot's to skip.
-    if (DataPlayer* rec = Record()) {
+    if (rec) {
         if (!rec->FirstStudy) rec->FirstStudy = true;
         if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     }
-    world().time().timeScale = 1.0f;
+    stats_.flying = false;
+    phase_ = Phase::Lobby;
+    lobbySince_ = -1.0;
     if (runFinished) runFinished();
-    if (auto* scenes = eng::SceneManager::Current()) scenes->LoadSceneAsync(scenes->activeSceneIndex());
 }
 
 } // namespace dl

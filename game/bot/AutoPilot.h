@@ -18,12 +18,28 @@
 // can't steer around, answers each frozen prompt of the guided run with its
 // move, and fires the ability as soon as the gauge is full.
 //
-// When the run is over (the death panel is up, or maxRunSeconds have passed)
-// it reports one JSON line — {"run", "distance", "crystals", "pickups",
-// "kills", "duration", "location", "guided"} — then readies the next run and
-// reloads the game scene (the results screens come later). Readying: after a
-// guided run it marks the tutorial done (standing in for the lobby steps),
-// and it refills energy to refillEnergy when a run could not be paid.
+// When the dragon falls for good it plays the run's end as a player would,
+// by tapping the real buttons: on the death panel it pays a crystal continue
+// ("ContineGameButton(false)") while it has paid fewer than
+// loop.paidContinues in the run and the record's crystals cover the price,
+// otherwise it lets the countdown run out; on the results it claims ("Pick
+// up", or "x2 Pick Up" with loop.claimX2 when the x2 ad is ready, falling
+// back to the plain claim when the ad closes without its reward); back in the
+// lobby it closes the level-up window and the reward popup while they show,
+// and plays again. A run that passes maxRunSeconds is left through the pause
+// panel (its crystals wait for the next results, as a player's would).
+//
+// Once the lobby has settled after a run it reports one JSON line — {"run",
+// "distance", "crystals", "pickups", "kills", "duration", "location",
+// "guided", "continues", "continueCost", "banked", "xp", "egg", "x2",
+// "levels", "levelCrystals"} plus "capped" for a cut run — where banked is
+// the crystals the results and the claim put on the record, xp the
+// experience they gave, and levels / levelCrystals the level-ups taken since
+// the previous line. So over any number of runs the record's crystals are
+// the starting ones plus every line's banked + levelCrystals - continueCost.
+// Readying the next run: after a guided run it marks the tutorial done
+// (standing in for the lobby steps), and it refills energy to refillEnergy
+// when a run could not be paid. The scene is never reloaded.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -33,6 +49,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/bot/BotLoopTuning.h"
 #include "game/combat/JoystickRunner.h"
 #include "game/combat/PlayerController.h"
 #include "game/core/GameMeneger.h"
@@ -45,11 +62,12 @@ public:
     eng::Ref<GameMeneger> gm;
     eng::Ref<PlayerController> pc;
     eng::Ref<JoystickRunner> joystick;
-    LobbyTuning::Bot tuning;
+    LobbyTuning::Bot tuning;      // how it flies (data/tuning/lobby.json)
+    BotLoopTuning loop;           // how it ends a run (data/tuning/bot.json, read in Awake)
     std::function<void(const std::string&)> report;
     std::function<void()> runFinished;
 
-    // Runs reported in this process (the count survives scene reloads).
+    // Runs reported in this process (the count survives scene loads).
     static inline int runsReported = 0;
 
     // What the bot has counted in the current run.
@@ -61,6 +79,21 @@ public:
         std::set<std::uint64_t> killed;
         float lastHealth = 0.0f;
         float lastBars[6] = {0, 0, 0, 0, 0, 0};
+        float distance = 0.0f;
+        double duration = 0.0;      // of the flight, until the results or the exit
+        std::int32_t crystals = 0;  // collected so far (with any carried from a run left by the pause)
+        int continuesPaid = 0;
+        std::int32_t continueCost = 0;
+        bool capped = false;
+    };
+    // What the run's results and claim gave, and the level-ups since the last report.
+    struct Banked {
+        std::int32_t crystals = 0;
+        std::int32_t xp = 0;
+        bool egg = false;
+        bool x2 = false;
+        int levels = 0;
+        std::int32_t levelCrystals = 0;
     };
     const RunStats& stats() const { return stats_; }
 
@@ -72,20 +105,36 @@ public:
     Decision Decide() const;
     nlohmann::json ReportJson() const;
 
+    void Awake() override;
     void Update() override;
 
 private:
+    enum class Phase { Lobby, Flight, Claim };
+    void StartRun();
     void InLobby();
     void InFlight();
+    void OnDeathPanel();
+    void OnResults();
+    void LeaveByPause();
+    void InClaim();
+    bool CloseLobbyWindows();
+    void FinishRun();
     void Count();
-    void EndRun(bool capped);
+    bool Tap(const char* name);
     bool Press(int key);   // eng::Key as int: through the touch area's input code
     float LaneX(int lane) const;
 
     RunStats stats_;
+    Banked banked_;
+    Phase phase_ = Phase::Lobby;
+    int levelMark_ = -1;          // the record's level at the previous report
     double lobbySince_ = -1.0;
-    double nextMove_ = 0.0;
-    bool ended_ = false;
+    double nextMove_ = 0.0;       // game time: the next steering move
+    double nextTap_ = 0.0;        // real time: the next tap on a screen
+    bool deathDecided_ = false;   // the death panel showing now has had its decision
+    bool resultsSeen_ = false;
+    bool x2Tried_ = false;
+    bool plainClaimTapped_ = false;
 };
 
 } // namespace dl

@@ -20,8 +20,7 @@
 // TpTx (the tutorial overlay's start button, StartStudy), TouchArea (the
 // in-run swipe area), SuperGame (the ability button), S1 S2 S3 (boosters on
 // the Stg panel), StudyObject, startrocks hints "StudyHint0".."StudyHint8",
-// DiePanel with ReloadGameScene (back to the lobby until the results
-// screens exist), the header texts DimondsText EnergyText LevelText XpText
+// the run's end screens of RunEndScreens.h (DiePanel, EndPanel, …), the header texts DimondsText EnergyText LevelText XpText
 // RecordText NameText, and the in-run texts DictanceText Dimondt Healtht
 // procentSuper.
 #include <cstdint>

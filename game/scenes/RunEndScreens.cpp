@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "game/ads/AdsManeger.h"
 #include "game/core/GameMeneger.h"
 #include "game/progression/EggInventory.h"
@@ -54,8 +55,13 @@ eng::Button* GmButton(eng::World& w, const std::string& name, eng::GameObject* p
     return b;
 }
 
+// Windows are modal: a clear blocker wider than any canvas, behind the
+// window's contents, keeps taps from reaching the lobby or the run under it.
+constexpr float kModalBlockerSize = 8000.0f;
+
 eng::GameObject* Window(eng::World& w, const char* name, eng::GameObject* canvas, eng::Vec2 size) {
     eng::GameObject* o = Panel(w, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, kWindow);
+    eng::CreateImage(w, "Modal", o, {kModalBlockerSize, kModalBlockerSize}, {0, 0, 0, 0});
     o->SetActive(false);
     return o;
 }
