@@ -9,6 +9,8 @@
 #include "app/Paths.h"
 #include "app/Services.h"
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -271,6 +273,10 @@ int Main(int argc, char** argv) {
     if (int code = Prepare(options, config, plan, dataDir); code >= 0) return code;
 
     InstallStopSignals();
+    // The mixer outlives the host, whose sound device calls it from its own thread.
+    eng::AudioMixer mixer;
+    eng::AddStandardGroups(mixer);
+    eng::AudioMixer::SetMain(&mixer);
     int exitCode = kExitOk;
     std::unique_ptr<plat::Host> host = OpenHost(options, config, exitCode);
     if (!host) return exitCode;
@@ -285,6 +291,7 @@ int Main(int argc, char** argv) {
         worldOptions.seed = seed;
         eng::World world(worldOptions);
         host->Attach(world);
+        eng::AttachAudioMixer(world, mixer);
         {
             exitCode = DemoWanted(ProcessEnvironment()) ? RunDemo(options, config, *host, world, plan)
                                                         : RunGame(options, config, *host, world, plan);

@@ -10,8 +10,9 @@
 //   gm->musicController->RandomBattleTheme();  // the flight track of the location
 //
 // Callers name a clip by its place in SFXClips; a place with no clip plays
-// nothing. The operations are present now and are filled in with the sound
-// screen; until then they only keep the fields the scene wires.
+// nothing. The themes and the three effect players play; the jingles, the
+// mixer snapshots and the volume settings are filled in with the sound and
+// settings screens.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -34,27 +35,30 @@ public:
     std::vector<eng::AudioClipPtr> BallteTheme;
     std::vector<eng::AudioClipPtr> SFXClips;
 
-    // Filled in with the sound screen.
-    void RandomMainTheme() {}
-    // Filled in with the sound screen (the track of BallteTheme at the record's locaction).
-    void RandomBattleTheme() {}
-    // Filled in with the sound screen (null: stop the music).
-    void ChangeMusic(eng::AudioClipPtr /*clip*/) {}
+    // The lobby theme, looped on the music player.
+    void RandomMainTheme();
+    // The flight theme of the record's location, looped on the music player.
+    void RandomBattleTheme();
+    // Plays clip on the music player from its start (null: stops the music).
+    void ChangeMusic(eng::AudioClipPtr clip);
     void StopMusic() { ChangeMusic(nullptr); }
-    // Filled in with the sound screen.
+    // Filled in with the sound screen (the jingle that ducks the music).
     void ChangeMusic_WithHide(int /*clipPlace*/, float /*volume*/, float /*timeStop*/) {}
     // Filled in with the sound screen.
     void HideMusicOutput() {}
-    // Filled in with the sound screen: effect players 1, 2 and 3.
-    void PlaySFX(int /*clipPlace*/, float /*volume*/) {}
-    void PlaySFX2(int /*clipPlace*/, float /*volume*/) {}
-    void PlaySFX3(int /*clipPlace*/, float /*volume*/) {}
+    // Clip clipPlace of SFXClips, once, on effect player 1, 2 or 3.
+    void PlaySFX(int clipPlace, float volume) { PlayOn(_SFXPlayer, clipPlace, volume); }
+    void PlaySFX2(int clipPlace, float volume) { PlayOn(_SFXPlayer2, clipPlace, volume); }
+    void PlaySFX3(int clipPlace, float volume) { PlayOn(_SFXPlayer3, clipPlace, volume); }
     // Filled in with the sound screen: the mixer's pause and normal snapshots.
     void PauseMix() {}
     void NormalMix() {}
     // Filled in with the settings screen.
     void VolumeMusic(float /*f*/) {}
     void VolumeSFX(float /*f*/) {}
+
+private:
+    void PlayOn(const eng::Ref<eng::AudioSource>& player, int clipPlace, float volume);
 };
 
 } // namespace dl

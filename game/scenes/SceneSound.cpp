@@ -1,5 +1,6 @@
 #include "game/scenes/SceneSound.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -15,20 +16,24 @@ const content::GameSounds& Bank() {
     return sounds;
 }
 
-eng::AudioSource* Player(eng::World& w, eng::GameObject* parent, const char* name) {
-    return w.CreateObject(name, parent->transform())->AddComponent<eng::AudioSource>();
+// A player on the mixer group of its kind ("Music" or "SFX"), when the
+// program installed a mixer with those groups.
+eng::AudioSource* Player(eng::World& w, eng::GameObject* parent, const char* name, const char* group) {
+    auto* source = w.CreateObject(name, parent->transform())->AddComponent<eng::AudioSource>();
+    if (eng::AudioMixer* mixer = eng::AudioMixer::Main()) source->outputAudioMixerGroup = mixer->FindGroup(group);
+    return source;
 }
 
 } // namespace
 
 MusicController* BuildMusic(eng::World& w, eng::GameObject* parent) {
     auto* music = parent->AddComponent<MusicController>();
-    music->_MusicPlayer = Player(w, parent, "MusicPlayer");
-    music->_SubMusicPlayer = Player(w, parent, "SubMusicPlayer");
-    music->_SFXPlayer = Player(w, parent, "SFXPlayer");
-    music->_SFXPlayer2 = Player(w, parent, "SFXPlayer2");
-    music->_SFXPlayer3 = Player(w, parent, "SFXPlayer3");
-    music->ClickUI = Player(w, parent, "ClickUI");
+    music->_MusicPlayer = Player(w, parent, "MusicPlayer", "Music");
+    music->_SubMusicPlayer = Player(w, parent, "SubMusicPlayer", "Music");
+    music->_SFXPlayer = Player(w, parent, "SFXPlayer", "SFX");
+    music->_SFXPlayer2 = Player(w, parent, "SFXPlayer2", "SFX");
+    music->_SFXPlayer3 = Player(w, parent, "SFXPlayer3", "SFX");
+    music->ClickUI = Player(w, parent, "ClickUI", "SFX");
     const content::GameSounds& sounds = Bank();
     music->SFXClips = sounds.SFXClips;
     music->MainThems = sounds.MainThems;
