@@ -51,7 +51,7 @@ EnvironmentTuning EnvironmentTuning::FromNode(const DataNode& root) {
     if (sets.size() != 3) root.Fail("locations", "must hold exactly 3 location sets");
     for (std::size_t i = 0; i < 3; ++i) {
         const DataNode& s = sets[i];
-        LocationLighting& l = t.locations[i];
+        LocationDayLight& l = t.locations[i];
         l.sun = s.Color("SunColor");
         l.evening = s.Color("EvningColor");
         l.night = s.Color("NightColor");
@@ -84,9 +84,9 @@ void EnvironmentTuning::ApplyTo(TimeCycle& c) const {
     c.DayDuration = DayDuration;
     c.x = x;
     c.SunCurve = SunCurve;
-    const LocationLighting& a = locations[0];
-    const LocationLighting& b = locations[1];
-    const LocationLighting& d = locations[2];
+    const LocationDayLight& a = locations[0];
+    const LocationDayLight& b = locations[1];
+    const LocationDayLight& d = locations[2];
     c.SunColor1 = a.sun, c.EvningColor1 = a.evening, c.NightColor1 = a.night;
     c.SunColor2 = b.sun, c.EvningColor2 = b.evening, c.NightColor2 = b.night;
     c.SunColor3 = d.sun, c.EvningColor3 = d.evening, c.NightColor3 = d.night;

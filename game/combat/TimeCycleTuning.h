@@ -29,7 +29,7 @@ struct SkyLook {
     eng::MaterialPtr MakeMaterial(std::string name) const;
 };
 
-struct LocationLighting {
+struct LocationDayLight {
     eng::Color sun, evening, night;  // light colours
     SkyLook daySky, eveningSky, nightSky;
 };
@@ -38,7 +38,7 @@ struct EnvironmentTuning {
     float DayDuration = 240.0f;
     float x = 50.0f;
     LightCurve SunCurve;
-    std::array<LocationLighting, 3> locations{};
+    std::array<LocationDayLight, 3> locations{};
     AtmosphericFogRenderFeature::Settings fog;
 
     static constexpr std::string_view kFile = "tuning/environment.json";

@@ -71,7 +71,7 @@ TEST_F(TimeCycleTest, LightSkyAndFogFollowTheTimeOfDayInEveryLocation) {
     };
     for (int loc = 0; loc < 3; ++loc) {
         cycle->ChangeLoacation(loc);
-        const dl::LocationLighting& l = env.locations[static_cast<std::size_t>(loc)];
+        const dl::LocationDayLight& l = env.locations[static_cast<std::size_t>(loc)];
         const Color colours[3] = {l.sun, l.evening, l.night};
         const Color tops[3] = {l.daySky.top, l.eveningSky.top, l.nightSky.top};
         for (const Case& c : cases) {
