@@ -5,9 +5,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RunState.h"
-#include "game/core/DataPlayer.h"
-#include "game/core/DataPlayerJson.h"
-#include "game/core/GameMeneger.h"
+#include "game/record/DataPlayer.h"
+#include "game/record/DataPlayerJson.h"
+#include "game/director/GameMeneger.h"
 #include "game/persistence/SaveLib.h"
 #include "game/scenes/NoteLog.h"
 

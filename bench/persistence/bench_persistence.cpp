@@ -7,10 +7,10 @@
 // store's atomic, fsync'ed file write. BM_WriteSaveNoFlush is the same
 // without the file write (the part that costs CPU, whatever the disk);
 // BM_PrefsFlush is the file write alone.
-#include "game/core/DataPlayerJson.h"
+#include "game/record/DataPlayerJson.h"
 #include "game/persistence/Cryptography.h"
 #include "game/persistence/SaveLib.h"
-#include "tests/persistence/SampleRecord.h"
+#include "tests/game/persistence/SampleRecord.h"
 
 #include "engine/prefs/Prefs.h"
 

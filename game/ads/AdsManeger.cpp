@@ -2,7 +2,7 @@
 #include "game/ads/AdsManeger.h"
 
 #include "engine/core/Log.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 
 namespace dl {
 

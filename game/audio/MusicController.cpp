@@ -1,6 +1,6 @@
 #include "game/audio/MusicController.h"
 
-#include "game/core/DataPlayer.h"
+#include "game/record/DataPlayer.h"
 
 #include <cstddef>
 

@@ -13,9 +13,9 @@
 #include "game/combat/JoystickRunner.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/PowerUpObject.h"
-#include "game/core/DataPlayer.h"
-#include "game/core/GameMeneger.h"
-#include "game/core/GameStart.h"
+#include "game/record/DataPlayer.h"
+#include "game/director/GameMeneger.h"
+#include "game/director/GameStart.h"
 #include "game/ui/PanelMeneger.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 //
 //   auto* bot = world.CreateObject("AutoPilot")->AddComponent<dl::AutoPilot>();
 //   bot->gm = director;  bot->pc = dragon;  bot->joystick = touchArea;
-//   bot->tuning = dl::LobbyTuning::Load().bot;
+//   bot->tuning = dl::BotFlightTuning::Load();
 //   bot->report = [](const std::string& line) { std::cout << line << '\n'; };
 //
 // In the lobby it waits until the opening sequence is over and taps the
@@ -49,11 +49,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/bot/BotLoopTuning.h"
+#include "game/bot/BotTuning.h"
 #include "game/combat/JoystickRunner.h"
 #include "game/combat/PlayerController.h"
-#include "game/core/GameMeneger.h"
-#include "game/scenes/LobbyTuning.h"
+#include "game/director/GameMeneger.h"
 
 namespace dl {
 
@@ -62,7 +61,7 @@ public:
     eng::Ref<GameMeneger> gm;
     eng::Ref<PlayerController> pc;
     eng::Ref<JoystickRunner> joystick;
-    LobbyTuning::Bot tuning;      // how it flies (data/tuning/lobby.json)
+    BotFlightTuning tuning;       // how it flies (data/tuning/bot.json "flight")
     BotLoopTuning loop;           // how it ends a run (data/tuning/bot.json, read in Awake)
     std::function<void(const std::string&)> report;
     std::function<void()> runFinished;

@@ -6,7 +6,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/SquadCards.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 #include "game/missions/MissonGUI.h"
 
 namespace dl {

@@ -1,7 +1,7 @@
 #include "game/combat/DragonTuning.h"
 
 #include "game/combat/JoystickRunner.h"
-#include "game/core/DataFile.h"
+#include "game/tuning/DataFile.h"
 
 namespace dl {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/PlayerController.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 #include "game/missions/MissonGUI.h"
 
 #include <algorithm>

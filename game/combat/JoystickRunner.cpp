@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "game/combat/Abilities.h"
 #include "game/combat/PlayerController.h"
-#include "game/core/DataPlayer.h"
-#include "game/core/GameMeneger.h"
+#include "game/record/DataPlayer.h"
+#include "game/director/GameMeneger.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 #include "game/combat/CameraController.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/SquadCards.h"
-#include "game/combat/TimeCycle.h"
-#include "game/core/GameMeneger.h"
+#include "game/environment/TimeCycle.h"
+#include "game/director/GameMeneger.h"
 
 #include <cmath>
 

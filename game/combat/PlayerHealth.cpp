@@ -4,7 +4,7 @@
 #include "game/combat/CameraController.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 
 #include <algorithm>
 #include <limits>

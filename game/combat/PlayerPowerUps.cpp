@@ -4,7 +4,7 @@
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/PowerUpObject.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 #include "game/missions/MissonGUI.h"
 
 namespace dl {

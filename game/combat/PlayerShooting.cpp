@@ -3,7 +3,7 @@
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 #include "game/missions/MissonGUI.h"
 
 namespace dl {

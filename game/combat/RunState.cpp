@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 
 namespace dl {
 

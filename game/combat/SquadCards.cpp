@@ -1,6 +1,6 @@
 #include "game/combat/SquadCards.h"
 
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 #include "game/progression/Card.h"
 #include "game/progression/InventoryCrad.h"
 

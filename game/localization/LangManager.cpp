@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Platform.h"
-#include "game/core/DataPlayer.h"
+#include "game/record/DataPlayer.h"
 #include "game/localization/DropdownTranslate.h"
 #include "game/localization/TextTables.h"
 #include "game/localization/TextTranslate.h"

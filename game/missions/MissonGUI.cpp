@@ -1,7 +1,7 @@
 // MissonGUI: the two counter operations on the record's mission lists.
 #include "game/missions/MissonGUI.h"
 
-#include "game/core/DataPlayer.h"
+#include "game/record/DataPlayer.h"
 
 namespace dl {
 

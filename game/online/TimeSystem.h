@@ -17,7 +17,7 @@
 // blocks the calling thread for the lookup and up to the timeout. Every
 // failure (unknown host, no answer in time, send or receive error) is an
 // eng::NetError raised to the caller after the socket is closed.
-#include "game/core/DataPlayerTime.h"
+#include "game/record/DataPlayerTime.h"
 
 #include "engine/services/Net.h"
 

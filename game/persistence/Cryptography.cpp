@@ -1,7 +1,7 @@
 #include "game/persistence/Cryptography.h"
 
 #include "game/persistence/Base64.h"
-#include "game/persistence/Utf8.h"
+#include "game/record/Utf8.h"
 
 #include <openssl/evp.h>
 

@@ -1,9 +1,10 @@
 #include "game/persistence/SaveLib.h"
 
-#include "game/core/DataPlayerJson.h"
+#include "game/record/DataPlayerJson.h"
 #include "game/persistence/CloudSaveManeger.h"
 #include "game/persistence/Cryptography.h"
-#include "game/persistence/Utf8.h"
+#include "game/record/RecordText.h"
+#include "game/record/Utf8.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -21,12 +22,7 @@ std::string SaveLib::json_random_hash = SaveSettings{}.keyPassword;
 namespace {
 
 constexpr std::size_t kKeyLength = 14;
-constexpr std::string_view kRandomAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-std::optional<eng::Random>& Generator() {
-    static std::optional<eng::Random> random;
-    return random;
-}
 
 // Hex in both directions, written as plain arithmetic over the bytes (no
 // tables, no early exits) so the compiler can vectorise the loops: a large
@@ -93,29 +89,15 @@ eng::Prefs& SaveLib::Store() {
     return *prefs;
 }
 
-eng::Random& SaveLib::random() {
-    auto& r = Generator();
-    if (!r) r.emplace(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return *r;
-}
+eng::Random& SaveLib::random() { return RecordText::Generator(); }
 
-void SaveLib::Seed(std::uint64_t seed) { Generator().emplace(seed); }
+void SaveLib::Seed(std::uint64_t seed) { RecordText::Seed(seed); }
 
-std::string SaveLib::RandomString(int length) {
-    std::string s;
-    if (length <= 0) return s;
-    s.reserve(static_cast<std::size_t>(length));
-    auto& r = random();
-    for (int i = 0; i < length; ++i)
-        s += kRandomAlphabet[static_cast<std::size_t>(r.Range(0, static_cast<int>(kRandomAlphabet.size())))];
-    return s;
-}
+std::string SaveLib::RandomString(int length) { return RecordText::RandomString(length); }
 
-std::vector<std::uint8_t> SaveLib::StringToByteArray(std::string_view hex) { return BytesOf(hex); }
+std::vector<std::uint8_t> SaveLib::StringToByteArray(std::string_view text) { return RecordText::StringToByteArray(text); }
 
-std::string SaveLib::ByteArrayToString(const std::vector<std::uint8_t>& ba) {
-    return utf8::Sanitize(std::string_view(reinterpret_cast<const char*>(ba.data()), ba.size()));
-}
+std::string SaveLib::ByteArrayToString(const std::vector<std::uint8_t>& ba) { return RecordText::ByteArrayToString(ba); }
 
 std::string SaveLib::MakeSaveKey() {
     // 14 random characters encrypt to one 16-byte block, 24 Base64

@@ -22,7 +22,7 @@
 // ReadSave logs exactly one of "SaveLib: Doesn't have key",
 // "SaveLib: Load save secsessful" or "SaveLib: Error on load save - <why>",
 // and never changes the entry. Everything runs on the main thread.
-#include "game/core/DataPlayer.h"
+#include "game/record/DataPlayer.h"
 #include "game/persistence/SaveSettings.h"
 
 #include "engine/core/Random.h"

@@ -23,7 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/CardData.h"
+#include "game/record/CardData.h"
 
 namespace dl {
 

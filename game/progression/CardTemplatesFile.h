@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/core/CardData.h"
-#include "game/core/DataFile.h"
+#include "game/record/CardData.h"
+#include "game/tuning/DataFile.h"
 
 namespace dl {
 

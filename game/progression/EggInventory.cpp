@@ -2,7 +2,7 @@
 #include "game/progression/EggInventory.h"
 
 #include "engine/core/World.h"
-#include "game/core/DataFile.h"
+#include "game/tuning/DataFile.h"
 
 namespace dl {
 

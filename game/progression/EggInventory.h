@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/core/CardData.h"
-#include "game/core/DataPlayer.h"
-#include "game/persistence/SafeFloat.h"
+#include "game/record/CardData.h"
+#include "game/record/DataPlayer.h"
+#include "game/record/SafeFloat.h"
 
 namespace dl {
 

@@ -1,8 +1,8 @@
 #include "game/progression/InventoryCrad.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/DataPlayer.h"
-#include "game/core/GameMeneger.h"
+#include "game/record/DataPlayer.h"
+#include "game/director/GameMeneger.h"
 #include "engine/prefs/Prefs.h"
 #include "game/persistence/SaveLib.h"
 

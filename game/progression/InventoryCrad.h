@@ -24,8 +24,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/CardData.h"
-#include "game/persistence/SafeInt.h"
+#include "game/record/CardData.h"
+#include "game/record/SafeInt.h"
 #include "game/progression/Card.h"
 
 namespace dl {

@@ -10,10 +10,10 @@
 #include "game/audio/MusicController.h"
 #include "game/bot/AutoPilot.h"
 #include "game/combat/PlayerController.h"
-#include "game/content/Templates.h"
-#include "game/core/FPS.h"
-#include "game/core/GameMeneger.h"
-#include "game/core/GameStart.h"
+#include "game/scenes/Templates.h"
+#include "game/director/FPS.h"
+#include "game/director/GameMeneger.h"
+#include "game/director/GameStart.h"
 #include "game/localization/LangManager.h"
 #include "game/localization/TextTranslate.h"
 #include "game/missions/MissonManager.h"
@@ -96,7 +96,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
         bot->gm = p.gm;
         bot->pc = p.pc;
         bot->joystick = p.joystick;
-        bot->tuning = p.lobby.bot;
+        bot->tuning = BotFlightTuning::Load();
         bot->report = options.report;
         bot->runFinished = options.runFinished;
     }

@@ -6,7 +6,7 @@
 
 #include "engine/core/World.h"
 #include "game/combat/DragonTuning.h"
-#include "game/core/SpawnerTuning.h"
+#include "game/director/SpawnerTuning.h"
 #include "game/scenes/LobbyTuning.h"
 
 namespace dl {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 
 namespace dl {
 

@@ -33,14 +33,6 @@ LobbyTuning LobbyTuning::FromNode(const DataNode& root) {
     t.backdrop.hillHeight = back.Float("hillHeight");
     t.backdrop.hillSpacing = back.Float("hillSpacing");
 
-    const DataNode bot = root.Object("bot");
-    t.bot.dangerDepth = bot.Float("dangerDepth");
-    t.bot.crystalDepth = bot.Float("crystalDepth");
-    t.bot.jumpDepth = bot.Float("jumpDepth");
-    t.bot.reactionSeconds = bot.Float("reactionSeconds");
-    t.bot.refillEnergy = bot.Int("refillEnergy");
-    t.bot.lobbyWaitSeconds = bot.Float("lobbyWaitSeconds");
-    t.bot.maxRunSeconds = bot.Float("maxRunSeconds");
     return t;
 }
 

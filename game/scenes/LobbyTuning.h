@@ -1,8 +1,8 @@
 // API: stable
 #pragma once
 // LobbyTuning — the game scene's layout from data/tuning/lobby.json: the
-// camera, the lobby dragons, the take-off point, the wingmen's formation, the
-// drifting hills, and how the autoplay bot judges the track.
+// camera, the lobby dragons, the take-off point, the wingmen's formation
+// and the drifting hills.
 //
 //   dl::LobbyTuning t = dl::LobbyTuning::Load();   // throws DataError naming the field
 //   camera->fieldOfView = t.camera.fieldOfView;
@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "game/core/DataFile.h"
+#include "game/tuning/DataFile.h"
 
 namespace dl {
 
@@ -42,15 +42,6 @@ struct LobbyTuning {
         int hills = 0;
         float hillWidth = 0.0f, hillHeight = 0.0f, hillSpacing = 0.0f;
     } backdrop;
-    struct Bot {
-        float dangerDepth = 150.0f;
-        float crystalDepth = 260.0f;
-        float jumpDepth = 40.0f;
-        float reactionSeconds = 0.12f;
-        int refillEnergy = 30;
-        float lobbyWaitSeconds = 1.5f;
-        float maxRunSeconds = 900.0f;
-    } bot;
 
     static constexpr std::string_view kFile = "tuning/lobby.json";
     static LobbyTuning Load();

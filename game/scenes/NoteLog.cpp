@@ -1,7 +1,7 @@
 #include "game/scenes/NoteLog.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 
 #include <utility>
 

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/ads/AdsManeger.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/UiKit.h"

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/audio/MusicController.h"
-#include "game/core/GameMeneger.h"
+#include "game/director/GameMeneger.h"
 
 namespace dl {
 

@@ -9,7 +9,7 @@
 // A record that decodes must also survive writing and reading back unchanged.
 //
 // Built and run by tools/fuzz/run.sh, not by the normal build.
-#include "game/core/DataPlayerJson.h"
+#include "game/record/DataPlayerJson.h"
 #include "game/persistence/Cryptography.h"
 #include "game/persistence/SaveLib.h"
 

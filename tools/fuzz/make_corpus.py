@@ -2,7 +2,7 @@
 """Writes the save reader's corpus with tools independent of the game's code
 (Python's hashlib for the key derivation, the openssl command line for AES):
 
-  tests/persistence/corpus/*.hex   malformed "manifest" entries; the reader must
+  tests/game/persistence/corpus/*.hex   malformed "manifest" entries; the reader must
                                    refuse each one (the regression test reads them all)
   tools/fuzz/seeds/*               valid entries and record texts to start the fuzzer from
 
@@ -83,7 +83,7 @@ def record(eggs=2, missions=1):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    corpus = os.path.join(root, "tests", "persistence", "corpus")
+    corpus = os.path.join(root, "tests", "game", "persistence", "corpus")
     seeds = os.path.join(root, "tools", "fuzz", "seeds")
     os.makedirs(corpus, exist_ok=True)
     os.makedirs(seeds, exist_ok=True)

@@ -5,9 +5,9 @@
 #   tools/fuzz/run.sh [SECONDS] [extra libFuzzer flags...]     (default 600 s)
 #
 # Output goes to fuzz-out/ at the repo root (git-ignored): the binary, the
-# growing corpus (seeded from tools/fuzz/seeds and tests/persistence/corpus)
+# growing corpus (seeded from tools/fuzz/seeds and tests/game/persistence/corpus)
 # and any crash-* files. Put a crash file's content into
-# tests/persistence/corpus/<name>.hex to keep it as a regression test.
+# tests/game/persistence/corpus/<name>.hex to keep it as a regression test.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 SECONDS_TO_RUN="${1:-600}"
@@ -19,9 +19,9 @@ CXX="${CXX:-clang++-14}"
 SOURCES=(
   "$ROOT/tools/fuzz/fuzz_save_reader.cpp"
   "$ROOT"/game/persistence/*.cpp
-  "$ROOT/game/core/DataPlayer.cpp"
-  "$ROOT/game/core/DataPlayerJson.cpp"
-  "$ROOT/game/core/CardData.cpp"
+  "$ROOT/game/record/DataPlayer.cpp"
+  "$ROOT/game/record/DataPlayerJson.cpp"
+  "$ROOT/game/record/CardData.cpp"
   "$ROOT/engine/prefs/Prefs.cpp"
   "$ROOT/engine/core/Log.cpp"
   "$ROOT/engine/core/Random.cpp"
@@ -33,7 +33,7 @@ FLAGS=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 echo "==> building $OUT/fuzz_save_reader with $CXX" >&2
 "$CXX" "${FLAGS[@]}" "${SOURCES[@]}" -lcrypto -lpthread -o "$OUT/fuzz_save_reader"
 
-cp -n "$ROOT"/tools/fuzz/seeds/* "$ROOT"/tests/persistence/corpus/*.hex "$OUT/corpus/" 2>/dev/null || true
+cp -n "$ROOT"/tools/fuzz/seeds/* "$ROOT"/tests/game/persistence/corpus/*.hex "$OUT/corpus/" 2>/dev/null || true
 echo "==> fuzzing for $SECONDS_TO_RUN s" >&2
 cd "$OUT"
 # Logging of rejected saves is off: the reader never logs, only ReadSave does.

@@ -1,0 +1,42 @@
+// API: stable
+#pragma once
+// BotTuning — how the autoplay bot plays, from data/tuning/bot.json: how it
+// judges the track in flight (BotFlightTuning) and how it plays the loop
+// around its flights (BotLoopTuning): how many crystal continues it pays in a
+// run and whether it claims the results through the x2 ad.
+//
+//   bot->tuning = dl::BotFlightTuning::Load();           // the scene builder
+//   dl::BotLoopTuning loop = dl::BotLoopTuning::Load();   // AutoPilot loads it itself in Awake
+//
+// Both throw DataError naming the field. Every field is required; the file
+// says why each value is what it is.
+#include <string_view>
+
+#include "game/tuning/DataFile.h"
+
+namespace dl {
+
+struct BotFlightTuning {
+    float dangerDepth = 150.0f;
+    float crystalDepth = 260.0f;
+    float jumpDepth = 40.0f;
+    float reactionSeconds = 0.12f;
+    int refillEnergy = 30;
+    float lobbyWaitSeconds = 1.5f;
+    float maxRunSeconds = 900.0f;
+
+    static constexpr std::string_view kFile = "tuning/bot.json";
+    static BotFlightTuning Load();
+    static BotFlightTuning FromNode(const DataNode& root);  // the file's "flight" object
+};
+
+struct BotLoopTuning {
+    int paidContinues = 2;   // at most this many crystal continues a run (0: never)
+    bool claimX2 = false;    // claim through the x2 ad when it is ready
+
+    static constexpr std::string_view kFile = "tuning/bot.json";
+    static BotLoopTuning Load();
+    static BotLoopTuning FromNode(const DataNode& root);
+};
+
+} // namespace dl

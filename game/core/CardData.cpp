@@ -1,7 +1,0 @@
-#include "game/core/CardData.h"
-
-namespace dl {
-
-CardList CardTemplates::cardsDragonsUNIVERSALPREFAB;
-
-} // namespace dl

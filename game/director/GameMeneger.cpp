@@ -1,0 +1,236 @@
+// GameMeneger: creation, the run start and its energy, the per-frame check,
+// the lobby header and the one-second ticker.
+#include "game/director/GameMeneger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/audio/MusicController.h"
+#include "game/combat/Abilities.h"
+#include "game/combat/PlayerController.h"
+#include "game/localization/LangManager.h"
+#include "game/missions/MissonGUI.h"
+#include "game/missions/MissonManager.h"
+#include "game/online/OnlineManeger.h"
+#include "game/persistence/SaveLib.h"
+#include "game/progression/EggInventory.h"
+#include "game/progression/FormatString.h"
+
+namespace dl {
+
+namespace {
+DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
+} // namespace
+
+void GameMeneger::Show(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void GameMeneger::SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+eng::Random& GameMeneger::Rng() const { return world().random(); }
+
+// ---- creation -------------------------------------------------------------------
+
+void GameMeneger::Awake() {
+    MainMenu = true;
+    gm = this;
+    ParentObjects = ParentObjectsReference;
+    // The leaderboard code is static; it reaches the rows' container and
+    // template through these copies.
+    LeaderboardContentStatic = LeaderboardContent;
+    LeaderboardRowStatic = LeaderboardRow;
+}
+
+void GameMeneger::Start() {
+    // Awake may run while the object is still being built; the refresh
+    // routine needs a live object, so it starts here.
+    StartCoroutine(LeaderboardUpdate());
+}
+
+void GameMeneger::OnDestroy() {
+    if (gm == this) {
+        gm = nullptr;
+        ParentObjects = nullptr;
+        LeaderboardContentStatic = nullptr;
+        LeaderboardRowStatic = eng::Template();
+    }
+}
+
+void GameMeneger::OnApplicationPause(bool paused) {
+    if (paused) OnlineManeger::SaveApperiance();
+}
+
+// ---- run start -------------------------------------------------------------------------
+
+int GameMeneger::RunCost() const { return 1 + (SecondDragon ? 1 : 0) + (ThirdDragon ? 1 : 0); }
+
+void GameMeneger::StartGame() {
+    DataPlayer* rec = Record();
+    if (!rec) return;
+    const int cost = RunCost();
+    // 1. Not enough energy: say so and open the shop; nothing is spent.
+    if (rec->Energy < cost) {
+        NoteText(LangManager::localizator.UI[57]);  // "Lack Of Energy"
+        TapValute();
+        return;
+    }
+    // 2.-5.
+    Show(SuperGame, false);
+    dimondHeal = 1000;
+    rec->Energy -= cost;
+    SaveLib::WriteSave();
+    Show(EnegryMinus, true);
+    // 6.
+    StartCoroutine(IESTARTGAME());
+    if (playerController) playerController->StartMove();
+    if (musicController) musicController->RandomBattleTheme();
+    MainMenu = false;
+}
+
+eng::Routine GameMeneger::IESTARTGAME() {
+    const bool studyDone = Record() && Record()->FirstStudy;
+    float i = 1.0f;
+    if (menuGroup) menuGroup->blocksRaycasts = false;
+    for (;;) {
+        if (i <= 0.0f) break;
+        if (studyDone && menuGroup) menuGroup->alpha = i;
+        if (ControlGroup) ControlGroup->alpha = 1.0f - i;
+        // A quarter-second fade on real time, one step per frame.
+        const float dt = eng::Time::unscaledDeltaTime();
+        i -= 4.0f * dt;
+        co_await eng::WaitForSecondsRealtime(dt);
+    }
+    if (ControlGroup) ControlGroup->blocksRaycasts = true;
+    if (studyDone) {
+        if (menuGroup) menuGroup->alpha = 0.0f;
+    } else {
+        Show(rwww, false);
+    }
+    if (ControlGroup) ControlGroup->alpha = 1.0f;
+    Show(EnegryMinus, false);
+    MissonGUI::ParametrZeroChange(1, 0);
+    MissonGUI::ParametrZeroChange(9, 0);
+    MissonGUI::ParametrChange(10, 1);
+}
+
+// ---- each frame -------------------------------------------------------------------------
+
+void GameMeneger::Update() {
+    if (fillDead) {
+        if (fd > 0.0f) fd -= eng::Time::deltaTime();
+        if (sliderDead) sliderDead->SetValueWithoutNotify(fd);
+        if (fd <= 0.0f) EndPanelVoid();
+    }
+    // The in-run display shows while a run has distance, the game runs and
+    // the death panel is closed.
+    if (!OffWhenDie.empty() && OffWhenDie[0]) {
+        const bool diePanel = DiePanel && DiePanel->activeSelf();
+        OffWhenDie[0]->SetActive(distance > 0.0f && eng::Time::timeScale() > 0.0f && !diePanel);
+    }
+}
+
+// ---- the lobby header -----------------------------------------------------------------------
+
+void GameMeneger::UpdateGUI() {
+    DataPlayer* rec = Record();
+    if (!rec) return;
+    SetText(DimondsText, FormatString::NumberString(rec->Dimonds));
+    SetText(RecordText,
+            FormatString::NumberString(static_cast<std::int32_t>(eng::RoundHalfEven(static_cast<float>(rec->Record)))) + "m");
+    SetText(EnergyText, FormatString::NumberString(rec->Energy) + " / " + FormatString::NumberString(rec->EnergyMax));
+    SetText(NameText, SaveLib::ByteArrayToString(rec->PlayerName));
+    SetText(LevelText, std::to_string(static_cast<std::int32_t>(rec->Level)));
+    SetText(XpText, FormatString::NumberString(rec->Xp) + " / " + FormatString::NumberString(rec->needXp));
+    if (XpSlider) {
+        XpSlider->maxValue = static_cast<float>(static_cast<std::int32_t>(rec->needXp));
+        XpSlider->SetValueWithoutNotify(static_cast<float>(static_cast<std::int32_t>(rec->Xp)));
+    }
+    if (MissonManager::GetMissonManager) MissonManager::GetMissonManager->UpdateMisson();
+
+    const auto missions = rec->missonElements.size();
+    Show(MissonBadge, missions > 0);
+    if (missions > 0) SetText(MissonBadgeText, std::to_string(missions));
+    bool achievementReady = false;
+    for (const MissonElement& a : rec->Achivments)
+        if (a.parametrCurrentCount >= a.parametrNeedCount * a.Multipler) achievementReady = true;
+    Show(AchivmentBadge, achievementReady);
+
+    ChestUpdate();
+
+    // The map's locks: shown, then lifted by level.
+    for (const auto& lock : BlockMap) Show(lock, true);
+    if (rec->Level >= LocationUnlockLevel(1) && BlockMap.size() > 0) Show(BlockMap[0], false);
+    if (rec->Level >= LocationUnlockLevel(2) && BlockMap.size() > 1) Show(BlockMap[1], false);
+}
+
+// ---- the one-second ticker ---------------------------------------------------------------------
+
+void GameMeneger::TickOnce(float time) {
+    DataPlayer* rec = Record();
+    if (!rec) return;
+    // 1. Eggs in the incubator.
+    if (eggInventory) eggInventory->UpdateTime(time);
+
+    // 2. Energy: one point per timeEnergy seconds up to the cap; a count
+    // above the cap (from rewards) is left alone.
+    if (rec->Energy < rec->EnergyMax) {
+        if (rec->ftime > 0.0) {
+            rec->ftime -= time;
+        } else {
+            rec->ftime = timeEnergy;
+            rec->Energy += 1;
+            UpdateGUI();
+        }
+        const bool below = rec->Energy < rec->EnergyMax;
+        Show(ObjectTimeEnegry, below);
+        if (below) SetText(TimeEnegryText, FormatString::TimeString(rec->ftime));
+    } else {
+        rec->ftime = timeEnergy;
+        Show(ObjectTimeEnegry, false);
+    }
+
+    // 3. Daily missions.
+    rec->timeGiveMisson -= time;
+    SetText(TimeMissonText, FormatString::TimeString(rec->timeGiveMisson));
+    if (rec->timeGiveMisson <= 0.0) {
+        if (auto* mm = MissonManager::GetMissonManager) {
+            mm->NewMissons();
+            mm->UpdateMisson();
+        }
+    }
+
+    // 4. Daily reward.
+    rec->timeDayReward -= time;
+    if (rec->timeDayReward <= 0.0) Show(DayRewardNote, true);
+
+    // 5. Season.
+    SetText(SesonEndTime, FormatString::TimeString(OnlineManeger::timeToEndSession));
+    if (rec->lastSeson == 0) {
+        rec->lastSeson = OnlineManeger::CurrentSeson;
+        StartCoroutine(OnlineManeger::IESESON());
+        StartCoroutine(LeaderboardUpdate());
+    }
+    if (OnlineManeger::timeToEndSession <= 0.0 || rec->lastSeson < OnlineManeger::CurrentSeson) {
+        SetText(SesonEndTime, FormatString::TimeString(0.0));
+        GiveSesonReward();
+    }
+    OnlineManeger::timeToEndSession -= time;
+
+    // 6.
+    SetText(TimeDayReward, FormatString::TimeString(rec->timeDayReward));
+}
+
+eng::Routine GameMeneger::UpdateReapeat(float time) {
+    TickOnce(time);
+    // Game time: the ticker halts while the time scale is 0 (the pause).
+    co_await eng::WaitForSeconds(time);
+    StartCoroutine(UpdateReapeat(time));
+}
+
+// ---- abilities ------------------------------------------------------------------------------
+
+void GameMeneger::SuperSpecialUse() { Abilities::SuperSpecialUse(*this); }
+
+} // namespace dl

@@ -1,0 +1,362 @@
+// API: stable
+#pragma once
+// GameMeneger — the director of the game scene (lobby and flight in one
+// scene): the run's shared state, starting a run and paying its energy, the
+// physics-step run loop (ability gauge, power-up bars, the track spawner, the
+// drifting backdrop), the per-frame check of the in-run display, the lobby
+// header, the one-second timer ticker, the locations and the squad relay.
+//
+//   auto* gm = director->AddComponent<dl::GameMeneger>();   // publishes GameMeneger::gm in Awake
+//   gm->playerController = dragon;  gm->inventoryCrad = squad;  // editor references
+//   gm->ParentObjectsReference = container;  gm->rocks_0 = {...};  // templates by location
+//   dl::TrackTuning::Load().ApplyTo(*gm);                    // data/tuning/track.json
+//   gm->StartGame();                                         // the Play button
+//   gm->StartCoroutine(gm->UpdateReapeat(1.0f));             // the ticker (scene start-up)
+//
+// The dragon (PlayerController) writes many of the run fields below
+// (distance, HealthDragon, floatSupers, spawnobjects, reset, ...); the
+// director reads and clears them. Every editor reference is a plain public
+// field that may be left empty: a missing widget is skipped, the logic runs
+// the same. Templates are eng::Templates (the scene's content); the spawner
+// needs at least one in each list it draws from (two or more in powerUps:
+// place 0 is the crystal, places 1.. the power-ups).
+//
+// Where the code lives: GameMeneger.cpp (creation, run start, ticker, header,
+// per-frame check), GameMenegerRunLoop.cpp (physics step, boosters),
+// GameMenegerSpawn.cpp (the track spawner), GameMenegerLocation.cpp,
+// GameMenegerRunEnd.cpp (death, relay hand-over, continue), and
+// GameMenegerLobby.cpp (operations of lobby screens that are filled in with
+// those screens: notes, rewards, chest, leaderboard, tutorial).
+// The run's end and the way back: GameMenegerRunEnd.cpp also holds the
+// results and the exit from the pause; GameMenegerClaim.cpp the claim,
+// GameMenegerLevel.cpp experience, level-up and energy offers,
+// GameMenegerGrants.cpp the reward popup and the purchase window.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/record/CardData.h"
+#include "game/record/DataPlayer.h"
+#include "game/record/SafeFloat.h"
+#include "game/record/SafeInt.h"
+
+namespace dl {
+
+class PlayerController;
+class InventoryCrad;
+class EggInventory;
+class MusicController;
+class CameraController;
+class TimeCycle;
+class AdsManeger;
+class PanelMeneger;
+
+class GameMeneger : public eng::Component {
+public:
+    // ---- the single director -----------------------------------------------------
+    static inline GameMeneger* gm = nullptr;
+    // Container of every object spawned in a run (set from ParentObjectsReference
+    // at creation; emptied when a run's rewards are claimed).
+    static inline eng::Ref<eng::Transform> ParentObjects;
+    eng::Ref<eng::Transform> ParentObjectsReference;
+
+    // ---- run state ---------------------------------------------------------------
+    bool MainMenu = true;        // the lobby is showing
+    bool spawnobjects = false;   // a run is in progress (the run loop works only then)
+    SafeFloat distance;          // the run's score
+    SafeFloat scoreMultiple = 1.0f;
+    SafeInt DiamondCollected;
+    SafeInt dimondHeal = 1000;   // price of the next paid continue
+    SafeFloat HealthDragon, DamageDragon, ShildDragon;
+    SafeFloat floatSupers;       // ability gauge, 0..1 (may pass 1 by one step's gain)
+    std::shared_ptr<CardData> currentDragonData;
+    std::vector<float> floatPowerUp = std::vector<float>(10, 0.0f); // seconds left per bar; places 0..5
+    bool reset = false;          // a power-up (re)started: the first active bar restarts full
+    bool spawnObject_STUDY = false, spawnEnemy_STUDY = false, spawnPowerUp_STUDY = false;
+    static constexpr float timeEnergy = 600.0f; // seconds per energy point
+
+    // Copies of the record's squad seat flags (the run cost reads these).
+    bool SecondDragon = false, ThirdDragon = false;
+
+    // ---- scene references ----------------------------------------------------------
+    eng::Ref<PlayerController> playerController;
+    eng::Ref<InventoryCrad> inventoryCrad;
+    eng::Ref<EggInventory> eggInventory;
+    eng::Ref<MusicController> musicController;
+    eng::Ref<CameraController> virtualCamera;   // the follow camera
+    eng::Ref<TimeCycle> timeCycle;              // the day/night cycle
+
+    // In-run display.
+    eng::Ref<eng::Text> DictanceText;           // distance (the dragon writes it)
+    eng::Ref<eng::Image> SuperFill;             // ability gauge fill
+    eng::Ref<eng::Text> procentSuper;           // ability gauge percentage
+    eng::Ref<eng::GameObject> SuperGame;        // ability button (shown when full)
+    eng::Ref<eng::Image> IconT, IconBG;         // ability icon and its background
+    eng::Ref<eng::GameObject> Blizzard;         // snow-storm effect
+    eng::MaterialPtr Buzz;                      // its material
+    std::vector<eng::Ref<eng::GameObject>> UIObjectPowerUps;  // 6 bar icons
+    std::vector<eng::Ref<eng::Image>> FillForThisPowerUps;    // 6 bar fills
+    std::vector<eng::Ref<eng::GameObject>> OffWhenDie;        // in-run display objects
+    eng::Ref<eng::Transform> MovingBack;        // the drifting backdrop
+
+    // Run start and boosters.
+    eng::Ref<eng::GameObject> EnegryMinus;      // energy-spent marker
+    eng::Ref<eng::GameObject> rwww;             // hidden at a run start during the tutorial
+    eng::Ref<eng::CanvasGroup> menuGroup;       // the lobby group
+    eng::Ref<eng::CanvasGroup> ControlGroup;    // the flight-control group
+    eng::Ref<eng::GameObject> Stg;              // booster panel
+    eng::Ref<eng::GameObject> S1, S2, S3;       // magnet, rocket, x2 booster buttons
+    eng::Ref<eng::Text> MagniteCountText, RocketCountText, X2CountText;
+    eng::Ref<eng::PageView> sp;                 // the main menu's page scroller
+    eng::Ref<eng::ScrollRect> scrollRectShop;   // the shop list
+
+    // Death, continue, results.
+    bool fillDead = false;                      // the death countdown runs
+    float fd = 0.0f;                            // seconds left on it
+    SafeInt cn, xppc;                           // banked crystals, earned experience
+    DataPlayer::Egg egc;                        // the egg given at the results
+    eng::Ref<eng::GameObject> DiePanel, DiePanel2, EndPanel, Blur;
+    eng::Ref<eng::Text> DimondBuyText;
+    eng::Ref<eng::GameObject> AdFroom;
+    eng::Ref<eng::Slider> sliderDead;
+
+    // Lobby header and ticker.
+    eng::Ref<eng::Text> DimondsText, RecordText, EnergyText, NameText, LevelText, XpText;
+    eng::Ref<eng::Slider> XpSlider;
+    eng::Ref<eng::GameObject> MissonBadge, AchivmentBadge;
+    eng::Ref<eng::Text> MissonBadgeText;
+    eng::Ref<eng::GameObject> ObjectTimeEnegry; // the energy timer
+    eng::Ref<eng::Text> TimeEnegryText;
+    eng::Ref<eng::Text> TimeMissonText;
+    eng::Ref<eng::GameObject> DayRewardNote;
+    eng::Ref<eng::Text> TimeDayReward;
+    eng::Ref<eng::Text> SesonEndTime;
+    eng::Ref<eng::GameObject> TakeRewButton;
+
+    // Notes (the note window's own logic is filled in with it).
+    eng::Ref<eng::Text> NTText;
+    eng::Ref<eng::Animator> AnimatorAnim;
+    bool nt = false;
+    int hashA = eng::Animator::StringToHash("a");
+    int hashT = eng::Animator::StringToHash("T");
+
+    // Tutorial (guided run).
+    bool stdy = false, tv1 = false, mv1 = false, mv2 = false, mv3 = false, normMove = false;
+    eng::Ref<eng::GameObject> StudyObject, TpTx, titleFir;
+    std::vector<eng::Ref<eng::GameObject>> startrocks;  // hint objects 0..8, each may be missing
+    eng::Ref<eng::Animator> arrow2, arrow3;
+    eng::Ref<eng::GameObject> recordt;          // best-distance display of the header
+
+    // ---- track spawner (data/tuning/track.json; SpawnerTuning.h) --------------------
+    eng::Vec3 spawnPostitonYZ{0.0f, 0.0f, 600.0f};
+    eng::Ref<eng::Transform> T_border_left, T_border_right;
+    std::vector<eng::Template> borderRocksLeft, borderRocksRight, rocks;  // sets in use
+    std::vector<eng::Template> powerUps;        // 0 the crystal, 1.. power-ups
+    std::vector<eng::Template> enemyObj;
+    std::vector<eng::MaterialPtr> bodyMat, EyesForBody;
+    std::vector<eng::Template> BulletPrefabForEnemy;
+    eng::Vec2 DistanceX{-20.0f, 20.0f};
+    float intensitiTime = 20.0f;       // border interval (distance units)
+    float timeInvokeLine = 30.0f;      // obstacle interval
+    float timeInvokeLinePower = 200.0f;// power-up-line interval
+    std::int32_t minInLinePower = 1, maxInLinePower = 3;
+    float timeInvokeLineEnemy = 300.0f;// enemy-wave interval
+    float fds3 = 0.0f, f = 0.0f, fds = 0.0f, f3ee = 1000.0f; // the four timers
+
+    // ---- locations --------------------------------------------------------------------
+    std::vector<eng::Template> rocks_0, rocks_1, rocks_2;
+    std::vector<eng::Template> borderRocksLeft_0, borderRocksRight_0;
+    std::vector<eng::Template> borderRocksLeft_1, borderRocksRight_1;
+    std::vector<eng::Template> borderRocksLeft_2, borderRocksRight_2;
+    std::vector<eng::Ref<eng::GameObject>> ButtonsTeleporOnLoactioMap; // 3 travel buttons
+    std::vector<eng::Ref<eng::GameObject>> BlockMap;                   // 2 locks
+    eng::Ref<eng::GameObject> LoactionPan;
+    eng::Ref<eng::GameObject> BlockTap;
+    eng::Ref<eng::CanvasGroup> StartGameGroup;  // the start-up cover
+
+    // ---- leaderboard (handed to the leaderboard code at creation) -------------------------
+    eng::Ref<eng::Transform> LeaderboardContent;
+    eng::Template LeaderboardRow;
+    static inline eng::Ref<eng::Transform> LeaderboardContentStatic;
+    static inline eng::Template LeaderboardRowStatic;
+
+    // ---- life cycle ---------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;         // starts the leaderboard refresh
+    void OnDestroy() override;
+    void FixedUpdate() override;   // the run loop
+    void Update() override;        // death countdown and the in-run display check
+    void OnApplicationPause(bool paused) override;
+
+    // ---- run start ----------------------------------------------------------------------
+    // Energy cost of a run: 1 + one per unlocked extra squad seat (1 to 3).
+    int RunCost() const;
+    void StartGame();
+    eng::Routine IESTARTGAME();
+    // The run-start booster offer (the dragon calls it 2 s into a run).
+    void IeSeeByungObject();
+    eng::Routine IEhideObjects();
+    void UseBBBItem(int id);
+    eng::Routine IEgiveItem(int s, SafeInt c);
+
+    // ---- the run loop, one physics step of length dt (FixedUpdate calls it) -------------------
+    void RunStep(float dt);
+    void UpdateSuperGauge(float dt);
+    void UpdatePowerUpBars(float dt);
+    // Whether power-up place i (0..5) is active, and its full duration.
+    bool PowerUpActive(int place) const;
+    float PowerUpDuration(int place) const;
+
+    // ---- lobby header and ticker ------------------------------------------------------------
+    void UpdateGUI();
+    eng::Routine UpdateReapeat(float time);
+    void TickOnce(float time);     // one tick of UpdateReapeat, without the wait
+
+    // ---- track spawner ----------------------------------------------------------------------
+    void BorderSpawn();
+    void ObjcectSpawn();
+    eng::Routine IEDIMONDLINE(int countD, int linett);
+    void PowerUpLineSpawn();       // run loop step 3
+    void EnemyWaveSpawn();         // run loop step 7
+    eng::Routine IeStartSpawn();
+    // Instantiates t under ParentObjects at (x, spawn y, spawn z) with no rotation.
+    eng::GameObject* SpawnAt(const eng::Template& t, float x);
+    float LaneX(int index) const;  // x of lane point index (0..4)
+
+    // ---- locations ----------------------------------------------------------------------------
+    static int LocationUnlockLevel(int id);  // 0, 10, 20; -1 for an unknown id
+    void LoadLocation(int id);
+    eng::Routine IELOADLOCATION(int id);
+    eng::Routine IELOADLOCATION_ALLOCATE(int id);
+
+    // ---- run end ------------------------------------------------------------------------------
+    void DeadDragonVoid();
+    void ContineGame();
+    void ContineGameButton(bool ad);
+    void EndPanelVoid();
+    eng::Routine IETIME();
+    void ExitOnPlay();
+
+    // ---- abilities (game/combat/Abilities.h does the work) ---------------------------------
+    void SuperSpecialUse();        // the ability button
+
+    // ---- tutorial (guided run) --------------------------------------------------------------
+    void StartStudy();
+    eng::Routine IESTUDY();
+
+    // ---- lobby screens filled in with them (GameMenegerLobby.cpp) ---------------------------
+    void NoteText(const std::string& note);
+    void TapValute();
+    void GiveBeautifulResorse(int idRes, SafeInt count);
+    void GiveXp(int count);
+    void ChestUpdate();
+    void GiveSesonReward();
+    void DayRewardUpdate();
+    void MissonLobbySelect(int tab);
+    eng::Routine LeaderboardUpdate();
+
+
+    // ---- the run's end and the way back -------------------------------------------------
+    // Where the code lives: GameMenegerRunEnd.cpp (death panel, continue,
+    // results, exit from the pause), GameMenegerClaim.cpp (the claim and its
+    // covered transition), GameMenegerLevel.cpp (experience, level-up window,
+    // energy offers, the offline catch-up), GameMenegerGrants.cpp (reward
+    // popup, purchase window). The screens are built by
+    // game/scenes/RunEndScreens.h, which wires every field below.
+    static constexpr float kDeathCountdown = 4.0f;  // seconds on the death panel
+    static constexpr int kContinuePrice = 1000;     // first paid continue of a run
+    static constexpr float kDistancePerXp = 1425.0f;
+    static constexpr int kEggChanceAbove = 75;      // results egg: draw 0..99 above this (24 in 100)
+    static constexpr int kStudyRunEgg = 2;          // egg kind of the tutorial run
+    static constexpr int kStudyLevelEgg = 3;        // egg kind of the tutorial level-up
+    // Experience of a run of `distance`: distance / 1425 rounded half to even.
+    static int RunXp(float distance);
+
+    // Results panel.
+    eng::Ref<eng::GameObject> EggObj, NewRecord, xPObj;
+    eng::Ref<eng::Image> EggIcon;               // the results' egg picture
+    eng::Ref<eng::Text> DistanceEndText, DimondCollectedText, XpCollected;
+
+    // Claim.
+    eng::Ref<AdsManeger> adsManeger;
+    eng::Ref<PanelMeneger> panelMeneger;
+    eng::Ref<eng::Animator> clainrew;           // claim animator (trigger hashT)
+    eng::Ref<eng::GameObject> RewDayPanel, StartPackObject, UniversalAd;
+    bool claiming = false;                      // IECALIMREW runs: further claims are ignored
+    void ClaimReward(bool ad);
+    void GiveX2();
+    eng::Routine IECALIMREW(float tmii);
+    void ClaimRewLoading();
+    void ClaimRew_END_Loading();
+    // The in-app review prompt and the two packs (filled in with their screens).
+    eng::Routine IEREVIEW();
+    void GiveStartPack();
+    void GiveLevelUpPack();
+
+    // Level, experience, energy.
+    bool nttt = false;                          // the level-up window may not be closed yet
+    eng::Ref<eng::GameObject> LevelUpWindow;
+    eng::Ref<eng::Image> LevelUpEgg;            // the window's egg picture
+    eng::Ref<eng::Text> UpLevelText, MaxEnerysText, DimondUpLevelText;
+    void LevelUp();
+    void OffBeat2();
+    eng::Routine IEBEAT2();
+    void BuyEnergy(int id);
+    // The rules of level L just reached.
+    static int NeedXpFor(int level);            // 25·L (L ≤ 1), 105·L (2..49), 205·L (≥ 50)
+    static int EnergyMaxFor(int level);         // 2·L + 30
+    static int LevelCrystals(int level);        // 1025·L
+    // Energy for `seconds` spent offline (the boot calls it before the scene).
+    static void TimeOfflineEnergy(DataPlayer& rec, double seconds);
+
+    // Crystal purchase window.
+    using CallBuyVoid = std::function<void(int id, SafeInt count)>;
+    eng::Ref<eng::GameObject> WindowBuy;
+    eng::Ref<eng::Text> BuyNameText;            // the window's title (NameText is the header's)
+    eng::Ref<eng::Text> readerText, countText;
+    SafeInt buyingInt;
+    int cds = 0;
+    int isad = 0;
+    CallBuyVoid Delegats;
+    void BuyItem(const std::string& nameItem, const std::string& readerItem, SafeInt dimond, SafeInt countItem,
+                 CallBuyVoid outputMethod, int callId);
+    void IETapBuy();
+
+    // Reward popup.
+    eng::Ref<eng::GameObject> Beat;
+    eng::Ref<eng::Text> CountResorce;
+    eng::Ref<eng::Image> BgRes;
+    std::vector<eng::Ref<eng::GameObject>> idResSprite;  // icons 0..10
+    std::vector<std::string> MaterialsRes;               // background materials
+    bool ntt = false;                                    // the popup may not be closed yet
+    void OffBeat();
+    eng::Routine IEBEAT();
+    // The idResSprite entry a grant of `count` of kind idRes shows (-1: none),
+    // and the MaterialsRes entry its background takes (-1: left as it is).
+    static int ResourceIconIndex(int idRes, int count);
+    static int ResourceMaterialIndex(int idRes, int count);
+
+private:
+    eng::Random& Rng() const;
+    static void Show(const eng::Ref<eng::GameObject>& o, bool on);
+    static void SetText(const eng::Ref<eng::Text>& t, const std::string& s);
+};
+
+} // namespace dl

@@ -1,0 +1,144 @@
+// GameMeneger: level, experience and energy — experience banked by runs, the
+// level step with its window (taken only while the lobby shows, one level per
+// GiveXp call), the energy offers, and the energy caught up after the game
+// was closed. The one-second refill itself is in TickOnce (GameMeneger.cpp).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/audio/MusicController.h"
+#include "game/director/GameMeneger.h"
+#include "game/localization/LangManager.h"
+#include "game/persistence/SaveLib.h"
+#include "game/progression/EggInventory.h"
+
+namespace dl {
+
+namespace {
+
+DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
+
+constexpr double kLevelWindowLock = 1.5;  // seconds of real time before the window may close
+constexpr int kLevelUpClip = 2;
+constexpr float kLevelUpHold = 6.0f;
+
+// The energy offers: amount, price, UI rows of the title and the question.
+struct EnergyOffer {
+    int energy, price, titleRow, questionRow;
+};
+constexpr EnergyOffer kEnergyOffers[] = {{10, 2500, 60, 61}, {35, 7500, 62, 63}, {100, 25000, 64, 65}};
+
+} // namespace
+
+int GameMeneger::NeedXpFor(int level) {
+    if (level <= 1) return 25 * level;
+    if (level <= 49) return 105 * level;
+    return 205 * level;
+}
+
+int GameMeneger::EnergyMaxFor(int level) { return 2 * level + 30; }
+
+int GameMeneger::LevelCrystals(int level) { return 1025 * level; }
+
+void GameMeneger::GiveXp(int count) {
+    DataPlayer* rec = Record();
+    if (!rec) return;
+    rec->Xp += count;
+    if (rec->Xp >= rec->needXp) LevelUp();
+    UpdateGUI();
+}
+
+void GameMeneger::LevelUp() {
+    DataPlayer* rec = Record();
+    // 1. During a run and on its results the experience stays banked.
+    if (!rec || !MainMenu) return;
+    // 2.-3. One level per call.
+    nttt = true;
+    rec->Xp -= rec->needXp;
+    rec->Level += 1;
+    const int level = rec->Level;
+    rec->needXp = NeedXpFor(level);
+    // 4.-6. A higher cap, a full refill (a larger stock stays), crystals.
+    Show(rwww, true);
+    rec->EnergyMax = EnergyMaxFor(level);
+    if (rec->Energy < rec->EnergyMax) rec->Energy = static_cast<std::int32_t>(rec->EnergyMax);
+    const int crystals = LevelCrystals(level);
+    rec->Dimonds += crystals;
+    // 7.
+    SetText(MaxEnerysText, "MAX+" + std::to_string(static_cast<std::int32_t>(rec->EnergyMax)));
+    SetText(DimondUpLevelText, std::to_string(crystals));
+    SetText(UpLevelText, std::to_string(level));
+    // 8. An egg: a random kind, or kind 3 while the tutorial is not finished.
+    const int kinds = static_cast<int>(EggInventory::EggsStructPrefab.size());
+    const int kind = rec->FirstStudy ? (kinds > 0 ? Rng().Range(0, kinds) : 0) : kStudyLevelEgg;
+    DataPlayer::Egg egg = EggInventory::EggGive(kind);
+    if (egg.NameEgg != 0) {
+        rec->eggs.push_back(egg);
+        if (LevelUpEgg) {
+            LevelUpEgg->gameObject()->SetActive(true);
+            LevelUpEgg->sprite = EggInventory::EggsStructPrefab[static_cast<std::size_t>(kind)].icon;
+        }
+    } else if (LevelUpEgg) {
+        LevelUpEgg->gameObject()->SetActive(false);
+    }
+    if (eggInventory) eggInventory->UpdateCards(rec->eggs);
+    // 9.-10.
+    Show(LevelUpWindow, true);
+    StartCoroutine(IEBEAT2());
+    UpdateGUI();
+    SaveLib::WriteSave();
+    // 11.
+    if (musicController) musicController->ChangeMusic_WithHide(kLevelUpClip, 1.0f, kLevelUpHold);
+    // 12. From level 2 the level-up pack is offered in place of the others.
+    if (level >= 2) {
+        Show(RewDayPanel, false);
+        Show(StartPackObject, false);
+        Show(UniversalAd, true);
+    }
+}
+
+eng::Routine GameMeneger::IEBEAT2() {
+    co_await eng::WaitForSecondsRealtime(kLevelWindowLock);
+    nttt = false;
+}
+
+void GameMeneger::OffBeat2() {
+    if (nttt) return;
+    Show(LevelUpWindow, false);
+    GiveXp(0);  // the next banked level opens the window again at once
+    if (musicController) {
+        if (musicController->ClickUI) musicController->ClickUI->Play();
+        musicController->HideMusicOutput();
+    }
+}
+
+void GameMeneger::BuyEnergy(int id) {
+    if (id < 0 || id >= static_cast<int>(std::size(kEnergyOffers))) return;
+    const EnergyOffer& o = kEnergyOffers[id];
+    const auto& ui = LangManager::localizator.UI;
+    BuyItem(ui[o.titleRow], ui[o.questionRow], o.price, o.energy,
+            [this](int kind, SafeInt count) { GiveBeautifulResorse(kind, count); }, 2);
+}
+
+void GameMeneger::TimeOfflineEnergy(DataPlayer& rec, double seconds) {
+    // A countdown at exactly 0 is a fresh one: no catch-up.
+    if (rec.ftime != 0.0) rec.ftime -= seconds;
+    else rec.ftime = timeEnergy;
+    if (rec.Energy < rec.EnergyMax && rec.ftime < 0.0) {
+        // One unit per whole period begun, none past the cap; the rest of the
+        // last period stays in ftime. Counted, not looped: a clock that
+        // jumped years ahead costs no time.
+        if (!std::isfinite(rec.ftime)) {
+            rec.Energy = static_cast<std::int32_t>(rec.EnergyMax);
+            rec.ftime = timeEnergy;
+            return;
+        }
+        const double periods = std::ceil(-rec.ftime / timeEnergy);
+        const double room = static_cast<double>(rec.EnergyMax - rec.Energy);
+        rec.Energy += static_cast<std::int32_t>(std::min(periods, room));
+        rec.ftime += periods * timeEnergy;
+    }
+}
+
+} // namespace dl

@@ -1,0 +1,173 @@
+#include "game/environment/AtmosphericFog.h"
+
+#include "engine/render/Graphics.h"
+
+namespace dl {
+
+namespace {
+
+// Shader property ids, looked up once, the first time a pass is made.
+struct FogIds {
+    int color = eng::Shader::PropertyToID("_Color");
+    int sunColor = eng::Shader::PropertyToID("_SunColor");
+    int fogDensity = eng::Shader::PropertyToID("_FogDensity");
+    int fogDensityPower = eng::Shader::PropertyToID("_FogDensityPower");
+    int skyAlpha = eng::Shader::PropertyToID("_SkyAlpha");
+    int useHeightFog = eng::Shader::PropertyToID("_UseHeightFog");
+    int fogHeightStart = eng::Shader::PropertyToID("_FogHeightStart");
+    int fogHeightEnd = eng::Shader::PropertyToID("_FogHeightEnd");
+    int fogHeightPower = eng::Shader::PropertyToID("_FogHeightPower");
+    int extraFogHeightEnd = eng::Shader::PropertyToID("_ExtraFogHeightEnd");
+    int extraFogHeightPower = eng::Shader::PropertyToID("_ExtraFogHeightPower");
+    int directionalIntesity = eng::Shader::PropertyToID("_DirectionalIntesity");
+    int directionalPower = eng::Shader::PropertyToID("_DirectionalPower");
+    int inverseView = eng::Shader::PropertyToID("_InverseView");
+    int sunDirection = eng::Shader::PropertyToID("_SunDirection");
+};
+
+const FogIds& Ids() {
+    static const FogIds ids;
+    return ids;
+}
+
+// The fog, in the engine's full-screen contract (Shader.h). Positions are
+// rebuilt from the depth target: the inverse projection gives the point in
+// view space (OpenGL's, looking down -Z), and the camera-to-world matrix of
+// the engine's camera (looking down +Z) takes it to the world once Z is
+// mirrored back.
+const char* const kFogGlsl = R"(#version 330 core
+in vec2 vUV;
+out vec4 FragColor;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 _CameraInverseProjection;
+uniform mat4 _InverseView;
+uniform vec4 _Color;
+uniform vec4 _SunColor;
+uniform vec4 _SunDirection;      // the way sunlight travels
+uniform float _FogDensity;
+uniform float _FogDensityPower;
+uniform float _SkyAlpha;
+uniform int _UseHeightFog;
+uniform float _FogHeightStart;
+uniform float _FogHeightEnd;
+uniform float _FogHeightPower;
+uniform float _ExtraFogHeightEnd;
+uniform float _ExtraFogHeightPower;
+uniform float _DirectionalIntesity;
+uniform float _DirectionalPower;
+
+// 1 at and below the start height, falling to 0 at endY, shaped by power.
+float heightFade(float y, float endY, float power) {
+  float span = max(endY - _FogHeightStart, 1e-3);
+  return pow(1.0 - clamp((y - _FogHeightStart) / span, 0.0, 1.0), max(power, 1e-3));
+}
+
+void main() {
+  vec4 scene = texture(_MainTex, vUV);
+  float depth = texture(_CameraDepthTexture, vUV).r;
+  bool sky = depth >= 0.99999;
+  vec4 v = _CameraInverseProjection * vec4(vUV * 2.0 - 1.0, (sky ? 1.0 : depth) * 2.0 - 1.0, 1.0);
+  vec3 view = v.xyz / v.w;
+  vec3 world = (_InverseView * vec4(view.x, view.y, -view.z, 1.0)).xyz;
+  vec3 eye = _InverseView[3].xyz;
+  vec3 dir = normalize(world - eye);
+
+  float fog;
+  if (sky) {
+    // How much of the fog lies over the sky; with height fog it thins upward.
+    fog = _SkyAlpha;
+    if (_UseHeightFog == 1) fog *= 1.0 - smoothstep(0.0, 0.5, dir.y);
+  } else {
+    float base = clamp(1.0 - exp(-length(view) * _FogDensity), 0.0, 1.0);
+    fog = pow(base, max(_FogDensityPower, 1e-3));
+    if (_UseHeightFog == 1) {
+      fog *= heightFade(world.y, _FogHeightEnd, _FogHeightPower);
+      // A low layer hugging the ground, thicker close to the camera.
+      if (_ExtraFogHeightEnd > _FogHeightStart) {
+        float ground = heightFade(world.y, _ExtraFogHeightEnd, _ExtraFogHeightPower) * sqrt(base);
+        fog = 1.0 - (1.0 - fog) * (1.0 - ground);
+      }
+    }
+  }
+
+  // Looking into the light, the haze takes the sun's colour.
+  float toSun = max(dot(dir, -normalize(_SunDirection.xyz)), 0.0);
+  float glow = clamp(_DirectionalIntesity * pow(toSun, max(_DirectionalPower, 1e-3)), 0.0, 1.0);
+  vec3 fogColor = mix(_Color.rgb, _SunColor.rgb, glow);
+  FragColor = vec4(mix(scene.rgb, fogColor, clamp(fog, 0.0, 1.0)), scene.a);
+}
+)";
+
+} // namespace
+
+const char* AtmosphericFogShaderSource() { return kFogGlsl; }
+
+void RegisterAtmosphericFogShader(eng::ShaderLibrary& library) {
+    library.Register({kAtmosphericFogShader, kFogGlsl, false});
+}
+
+AtmosphericFogRenderFeature::CustomRenderPass::CustomRenderPass() {
+    name = "AtmosphericFog";
+    renderPassEvent = eng::RenderPassEvent::AfterRenderingTransparents;
+    (void)Ids();
+    TryMakeMaterial();
+}
+
+void AtmosphericFogRenderFeature::CustomRenderPass::TryMakeMaterial() {
+    if (material) return;
+    if (eng::Graphics::Current().shaders.Find(kAtmosphericFogShader))
+        material = std::make_shared<eng::Material>("AtmosphericFog", kAtmosphericFogShader);
+}
+
+void AtmosphericFogRenderFeature::CustomRenderPass::SetProperties(const eng::CameraData& camera) {
+    const FogIds& id = Ids();
+    const Settings& s = *settings;
+    eng::Material& m = *material;
+    m.SetColor(id.color, s.color);
+    m.SetColor(id.sunColor, s.sunColor);
+    m.SetFloat(id.fogDensity, s.fogDensity);
+    m.SetFloat(id.fogDensityPower, s.fogDensityPower);
+    m.SetFloat(id.skyAlpha, s.skyAlpha);
+    m.SetInt(id.useHeightFog, s.useHeightFog ? 1 : 0);
+    m.SetFloat(id.fogHeightStart, s.fogHeightStart);
+    m.SetFloat(id.fogHeightEnd, s.fogHeightEnd);
+    m.SetFloat(id.fogHeightPower, s.fogHeightPower);
+    m.SetFloat(id.extraFogHeightEnd, s.extraFogHeightEnd);
+    m.SetFloat(id.extraFogHeightPower, s.extraFogHeightPower);
+    m.SetFloat(id.directionalIntesity, s.directionalIntesity);
+    m.SetFloat(id.directionalPower, s.directionalPower);
+    m.SetMatrix(id.inverseView, camera.cameraToWorld);
+    m.SetVector(id.sunDirection, eng::Vec4(sunDirection, 0.0f));
+}
+
+void AtmosphericFogRenderFeature::CustomRenderPass::OnCameraSetup(const eng::RenderTargetDesc& target) {
+    // The temporary is like the camera's target; the colour copy needs no depth.
+    tempTexture = target;
+    tempTexture.hasDepth = false;
+}
+
+void AtmosphericFogRenderFeature::CustomRenderPass::Execute(eng::PassContext& context) {
+    if (!material || !settings) return;
+    SetProperties(context.camera);
+    // source → tempTexture through the material's first pass, then back into source.
+    context.Blit(*material);
+    ++blits_;
+}
+
+void AtmosphericFogRenderFeature::Create() {
+    if (name.empty()) name = "AtmosphericFogRenderFeature";
+    pass_ = std::make_unique<CustomRenderPass>();
+    pass_->settings = &settings;
+}
+
+void AtmosphericFogRenderFeature::AddRenderPasses(eng::PassQueue& queue, const eng::CameraData& camera) {
+    if (!pass_) Create();
+    pass_->TryMakeMaterial();
+    pass_->source = {camera.targetWidth, camera.targetHeight, true};
+    pass_->settings = &settings;
+    pass_->sunDirection = eng::Normalized(eng::Graphics::Current().renderSettings.sunDirection);
+    queue.EnqueuePass(pass_.get());
+}
+
+} // namespace dl

@@ -1,0 +1,7 @@
+#include "game/record/CardData.h"
+
+namespace dl {
+
+CardList CardTemplates::cardsDragonsUNIVERSALPREFAB;
+
+} // namespace dl

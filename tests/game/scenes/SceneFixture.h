@@ -1,0 +1,118 @@
+#pragma once
+// A game scene on a headless world at the manual clock, with a real save
+// store in a temporary folder and a live record the test prepares before
+// entering the scene.
+//
+//   record().FirstStudy = true;        // before Enter(): what the boot would have read
+//   Enter();                           // builds and wakes the scene (start-up runs)
+//   Open();                            // the opening sequence's few seconds
+//   Tap("StartGame");  Advance(3);
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bot/AutoPilot.h"
+#include "game/record/DataPlayer.h"
+#include "game/director/GameMeneger.h"
+#include "game/director/GameStart.h"
+#include "game/persistence/SaveLib.h"
+#include "game/progression/CardTemplatesFile.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/NoteLog.h"
+#include "tests/engine/prefs/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace scenetest {
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Graphics::Current().Reset();
+        dl::SaveLib::Configure(dl::SaveSettings{});
+        dl::SaveLib::KEY_VALUE_JSON.clear();
+        dl::SaveLib::Seed(11);
+        prefs = std::make_unique<eng::Prefs>(dir.path());
+        eng::Prefs::SetCurrent(prefs.get());
+        dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
+        dl::DataPlayer::dataPlayer->Language = 1;  // English texts
+        dl::AutoPilot::runsReported = 0;
+        world = std::make_unique<eng::World>();
+        scenes = std::make_unique<eng::SceneManager>(*world);
+    }
+    void TearDown() override {
+        scenes.reset();
+        world.reset();
+        eng::Prefs::SetCurrent(nullptr);
+        dl::DataPlayer::dataPlayer.reset();
+    }
+
+    dl::DataPlayer& record() { return *dl::DataPlayer::dataPlayer; }
+    dl::GameMeneger& gm() { return *dl::GameMeneger::gm; }
+
+    void Enter(dl::GameSceneOptions options = {}) {
+        dl::RegisterGameScene(*scenes, options);
+        ASSERT_TRUE(scenes->LoadScene(dl::kGameSceneIndex));
+        ASSERT_NE(dl::GameMeneger::gm, nullptr);
+    }
+    // The opening sequence: location warm-up, frame-rate test, cover fade.
+    void Open(double frameDt = 1.0 / 60.0) {
+        Advance(5.0, frameDt);
+        auto* start = world->FindObjectOfType<dl::GameStart>();
+        ASSERT_TRUE(start && start->opened) << "the opening sequence has not finished";
+    }
+    void Advance(double seconds, double frameDt = 1.0 / 60.0) { world->Advance(seconds, frameDt); }
+
+    // A returning player as the boot would read it: the collection the
+    // scene made on an earlier start, the first dragon owned, the tutorial done.
+    void MakeReturningPlayer(int energy) {
+        dl::DataPlayer& rec = record();
+        rec.cards = dl::DataPlayer::FromCardMassive(dl::DragonTemplates::Load().cards);
+        rec.cards[0].count = 1;
+        rec.FirstStudy = true;
+        rec.Level = 1;
+        rec.needXp = 25;  // no level-up due at the start
+        rec.Energy = energy;
+        rec.EnergyMax = 32;
+        rec.ftime = dl::GameMeneger::timeEnergy;  // no energy point due during the test
+        rec.MusicF = 0.4f;
+        rec.SFXF = 0.6f;
+        rec.GraphicsLevel = 1;
+    }
+
+    bool Visible(const std::string& name) {
+        eng::EventSystem* es = eng::EventSystem::current();
+        if (!es) return false;
+        for (eng::GameObject* o : es->FindAll(name))
+            if (eng::EventSystem::IsVisible(o)) return true;
+        return false;
+    }
+    void Tap(const std::string& name) {
+        std::string why;
+        ASSERT_TRUE(eng::EventSystem::current()->TapByName(name, &why)) << name << ": " << why;
+    }
+    // One drag over the in-run touch area (y up).
+    void Swipe(float dx, float dy) {
+        eng::EventSystem* es = eng::EventSystem::current();
+        eng::GameObject* area = world->Find("TouchArea");
+        ASSERT_NE(area, nullptr);
+        const eng::Vec2 centre = static_cast<eng::RectTransform*>(area->transform())->worldRect().center();
+        es->Swipe(centre, {dx, dy});
+    }
+    std::vector<std::string> Notes() {
+        dl::NoteLog* log = dl::NoteLog::current();
+        return log ? log->Take() : std::vector<std::string>{};
+    }
+
+    testutil::TempDir dir{"dl-scene"};
+    std::unique_ptr<eng::Prefs> prefs;
+    std::unique_ptr<eng::World> world;
+    std::unique_ptr<eng::SceneManager> scenes;
+};
+
+} // namespace scenetest
