@@ -3,6 +3,11 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
+# One configuration for every script (warnings are errors, as in CI), so
+# running scripts/play after scripts/test rebuilds nothing; DL_WERROR=OFF in
+# the environment turns it off.
+DL_WERROR="${DL_WERROR:-ON}"
+
 step() { printf '\n==> %s\n' "$*" >&2; CURRENT_STEP="$*"; }
 trap 'printf "\n*** FAILED during: %s\n" "${CURRENT_STEP:-start-up}" >&2' ERR
 
@@ -27,7 +32,7 @@ install_packages() {
 build_preset() {
   local preset=$1; shift
   step "configuring preset $preset"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DDL_WERROR="$DL_WERROR" >/dev/null
   step "building preset $preset"
   if [ $# -gt 0 ]; then
     cmake --build --preset "$preset" -j"$(nproc)" --target "$@"
