@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Config.h"
-#include "app/DemoScene.h"
+#include "app/DemoHooks.h"
 #include "app/Driver.h"
 #include "app/GameSceneHooks.h"
 #include "app/HostTarget.h"
@@ -200,10 +200,10 @@ bool DemoWanted(const Environment& env) {
 
 int RunDemo(const Options& options, const Config& config, plat::Host& host, eng::World& world, RunPlan& plan) {
     eng::SceneManager scenes(world);
-    DemoOptions demo;
+    dl::DemoOptions demo;
     demo.lang = StartLanguage(config, host.services());
     demo.autoplay = options.autoplay;
-    RegisterDemoScene(scenes, demo);
+    dl::RegisterDemoScene(scenes, demo);
     scenes.LoadScene(0);
     DemoHooks hooks(world, scenes);
     return RunScene(host, world, hooks, plan);

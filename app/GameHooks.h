@@ -7,7 +7,7 @@
 // The driver reads the record and run state for `dump`, merges `record`
 // patches, restarts the game scene and collects the notes shown on screen.
 // Everything is called on the main thread between frames. The demo scene's
-// hooks (DemoScene.h) are the reference implementation; the game's adapter
+// hooks (DemoHooks.h) are the reference implementation; the game's adapter
 // lives in app/ as well, since game/ must not see the program's headers.
 #include <nlohmann/json.hpp>
 

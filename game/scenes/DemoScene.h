@@ -1,10 +1,12 @@
 #pragma once
-// DemoScene — what the program shows until the game's scenes take over.
+// DemoScene — the program's first scene, kept for tests of the program
+// itself (DRAGONLANES_SCENE=demo runs it instead of the game): a small,
+// fully seeded scene that exercises the driver, the window and the input.
 //
 //   eng::SceneManager scenes(world);
-//   app::RegisterDemoScene(scenes, {.lang = "ru"});   // scene 0
+//   dl::RegisterDemoScene(scenes, {.lang = "ru"});    // scene 0
 //   scenes.LoadScene(0);
-//   app::DemoHooks hooks(world, scenes);              // for the automation driver
+//   app::DemoHooks hooks(world, scenes);              // the automation driver's view (app/)
 //
 // Five lanes running away from the camera, a dragon on the middle lane that
 // changes lane on a sideways swipe (over `SwipeArea`) or the Left/Right
@@ -16,11 +18,11 @@
 //
 // With `autoplay` the dragon steers itself away from whatever comes at it,
 // and every 20 seconds of game time counts as one finished run.
-#include "app/GameHooks.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ class Text;
 class World;
 }  // namespace eng
 
-namespace app {
+namespace dl {
 
 struct DemoOptions {
     std::string lang = "en";  // the hint line's language: "en" or "ru"
@@ -90,27 +92,4 @@ private:
 void BuildDemoScene(eng::World& world, const DemoOptions& options);
 void RegisterDemoScene(eng::SceneManager& scenes, const DemoOptions& options, int index = 0);
 
-// The automation driver's view of the demo: `record` is a free JSON object
-// kept in memory, `run` the demo's state.
-class DemoHooks : public GameHooks {
-public:
-    DemoHooks(eng::World& world, eng::SceneManager& scenes, int sceneIndex = 0)
-        : world_(world), scenes_(scenes), sceneIndex_(sceneIndex) {}
-
-    nlohmann::json RecordJson() override { return record_; }
-    bool MergeRecord(const nlohmann::json& patch, std::string& error) override;
-    nlohmann::json RunJson() override;
-    void Restart() override;
-    std::vector<std::string> TakeNotes() override;
-    std::string SwipeAreaName() override { return "SwipeArea"; }
-    int RunsFinished() override;
-
-private:
-    DemoDirector* Director();
-    eng::World& world_;
-    eng::SceneManager& scenes_;
-    int sceneIndex_;
-    nlohmann::json record_ = nlohmann::json::object();
-};
-
-}  // namespace app
+}  // namespace dl

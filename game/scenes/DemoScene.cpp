@@ -1,6 +1,4 @@
-#include "app/DemoScene.h"
-
-#include "app/RecordPatch.h"
+#include "game/scenes/DemoScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -23,7 +21,7 @@
 #include <cmath>
 #include <memory>
 
-namespace app {
+namespace dl {
 namespace {
 
 using eng::Color;
@@ -270,32 +268,4 @@ void RegisterDemoScene(eng::SceneManager& scenes, const DemoOptions& options, in
     scenes.Register(index, "Demo", [options](eng::World& world) { BuildDemoScene(world, options); });
 }
 
-DemoDirector* DemoHooks::Director() { return world_.FindObjectOfType<DemoDirector>(); }
-
-bool DemoHooks::MergeRecord(const nlohmann::json& patch, std::string& error) {
-    if (!patch.is_object()) {
-        error = "the record patch must be a JSON object";
-        return false;
-    }
-    record_ = MergeRecordPatch(std::move(record_), patch);
-    return true;
-}
-
-nlohmann::json DemoHooks::RunJson() {
-    DemoDirector* director = Director();
-    return director ? director->RunJson() : nlohmann::json::object();
-}
-
-void DemoHooks::Restart() { scenes_.LoadScene(sceneIndex_); }
-
-std::vector<std::string> DemoHooks::TakeNotes() {
-    DemoDirector* director = Director();
-    return director ? std::exchange(director->notes, {}) : std::vector<std::string>{};
-}
-
-int DemoHooks::RunsFinished() {
-    DemoDirector* director = Director();
-    return director ? director->runsFinished : 0;
-}
-
-}  // namespace app
+}  // namespace dl
