@@ -20,6 +20,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform"))
 from png_stats import read_png  # noqa: E402
 
+# Wall-clock guards scale with the build (sanitizer builds run slower); see tests/CMakeLists.txt.
+TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+
 BINARY = ""
 WORK = tempfile.mkdtemp(prefix="dl_e2e_")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -35,7 +38,7 @@ def run(args, script=None, env=None, timeout=90):
         for key in [k for k, v in env.items() if v is None]:
             del full_env[key]
     proc = subprocess.run([BINARY] + args, input=script, capture_output=True, text=True,
-                          env=full_env, timeout=timeout)
+                          env=full_env, timeout=timeout * TIMEOUT_SCALE)
     return proc.returncode, proc.stdout.splitlines(), proc.stderr
 
 
@@ -169,7 +172,7 @@ def stop_signal():
     check(proc.poll() is None, "the headless run ended by itself")
     proc.send_signal(signal.SIGTERM)
     try:
-        code = proc.wait(timeout=20)
+        code = proc.wait(timeout=20 * TIMEOUT_SCALE)
     except subprocess.TimeoutExpired:
         proc.kill()
         fail("SIGTERM did not end the run")

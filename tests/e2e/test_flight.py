@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+# Wall-clock guards scale with the build (sanitizer builds run slower); see tests/CMakeLists.txt.
+TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+
 BINARY = ""
 
 
@@ -33,7 +36,7 @@ def run(args, script=None, timeout=150):
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), XDG_CONFIG_HOME=os.path.join(work, "config"))
         env.pop("DRAGONLANES_SCENE", None)
         proc = subprocess.run([BINARY] + args, input=script, capture_output=True, text=True, env=env,
-                              timeout=timeout)
+                              timeout=timeout * TIMEOUT_SCALE)
         return proc.returncode, proc.stdout.splitlines(), proc.stderr
     finally:
         shutil.rmtree(work, ignore_errors=True)

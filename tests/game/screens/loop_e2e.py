@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+# Wall-clock guards scale with the build (sanitizer builds run slower); see tests/CMakeLists.txt.
+TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+
 
 def fail(message):
     print("FAIL:", message)
@@ -31,7 +34,7 @@ def drive(binary, home, script):
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
     env.pop("DRAGONLANES_SCENE", None)
     proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "7"], input=script,
-                          capture_output=True, text=True, env=env, timeout=240)
+                          capture_output=True, text=True, env=env, timeout=240 * TIMEOUT_SCALE)
     try:
         lines = [json.loads(line) for line in proc.stdout.splitlines()]
     except ValueError:
