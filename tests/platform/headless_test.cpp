@@ -150,15 +150,8 @@ TEST(UrlCheck, OnlyWebAndMailLinks) {
     EXPECT_FALSE(plat::IsOpenableUrl("example.org"));
 }
 
-TEST(Png, ChecksumsMatchTheirStandards) {
-    const std::string digits = "123456789";
-    EXPECT_EQ(plat::Crc32(reinterpret_cast<const std::uint8_t*>(digits.data()), digits.size()), 0xCBF43926u);
-    const std::string wiki = "Wikipedia";
-    EXPECT_EQ(plat::Adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()), 0x11E60398u);
-}
-
 TEST(Png, AnIndependentDecoderReadsWhatWeWrite) {
-    // 300 × 200 RGB is 180 KB of rows: several stored blocks.
+    // 300 × 200 RGB is 180 KB of rows; the file holds a small part of that.
     const int w = 300, h = 200;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 3));
     for (int y = 0; y < h; ++y)
@@ -172,7 +165,9 @@ TEST(Png, AnIndependentDecoderReadsWhatWeWrite) {
     std::string error;
     ASSERT_TRUE(plat::WritePng(file.string(), w, h, 3, px.data(), &error)) << error;
     PngStats s = ReadPngStats(file.string(), {"0,0,150,100:255,255,40,0", "150,100,150,100:0,0,40,0"});
+    const auto bytes = fs::file_size(file);
     fs::remove(file);
+    EXPECT_LT(bytes, 180000u / 20) << "four flat quarters deflate to almost nothing";
     ASSERT_TRUE(s.ok) << s.error;
     EXPECT_EQ(s.width, w);
     EXPECT_EQ(s.height, h);
