@@ -1,6 +1,6 @@
 #include "platform/gameservices/PlatformGameServices.h"
 
-#include "platform/gameservices/Base64.h"
+#include "engine/codec/Base64.h"
 
 namespace plat {
 namespace {
@@ -13,7 +13,7 @@ eng::SavedGame ParseSavedGame(const std::string& name, const json& r) {
     eng::SavedGame game;
     game.name = name;
     game.exists = true;
-    auto data = DecodeBase64(r.at("data_base64").get<std::string>());
+    auto data = eng::base64::Decode(r.at("data_base64").get<std::string>());
     if (!data) throw std::runtime_error("data_base64 is not Base64");
     game.data = std::move(*data);
     game.playedTimeMs = r.at("played_time_ms").get<std::int64_t>();
@@ -111,7 +111,7 @@ void PlatformGameServices::OpenSavedGame(const std::string& name, std::function<
 void PlatformGameServices::CommitSavedGame(const std::string& name, const eng::SavedGameUpdate& update,
                                            std::function<void(const eng::SavedGameCommitted&)> onSuccess,
                                            eng::ErrorCallback onError) {
-    json body = {{"data_base64", EncodeBase64(update.data)},
+    json body = {{"data_base64", eng::base64::Encode(update.data)},
                  {"played_time_ms", update.playedTimeMs},
                  {"description", update.description},
                  {"base_version", update.baseVersion}};
@@ -131,7 +131,7 @@ void PlatformGameServices::CommitSavedGame(const std::string& name, const eng::S
             if (c.keptIncoming) {
                 c.game.data = data;
             } else {
-                auto kept = DecodeBase64(r.body.at("data_base64").get<std::string>());
+                auto kept = eng::base64::Decode(r.body.at("data_base64").get<std::string>());
                 if (!kept) throw std::runtime_error("data_base64 is not Base64");
                 c.game.data = std::move(*kept);
             }
