@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
 #include "game/core/LoadingLine.h"
 
 namespace dl {
@@ -19,7 +20,7 @@ void Scene::LoadLevel(int id, float timeInvoke, LoadingLine* line) {
 
 eng::Routine Scene::LoadAsync(int sceneIndex, float time, LoadingLine* line) {
     co_await eng::WaitForSecondsRealtime(time);
-    eng::SceneManager* scenes = eng::SceneManager::Current();
+    eng::SceneManager* scenes = eng::Services::scenes();
     if (scenes == nullptr) {
         eng::Log::Error("Scene: no scene manager");
         co_return;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Services.h"
 
 #include <array>
 #include <chrono>
@@ -88,8 +89,8 @@ void SaveLib::Configure(const SaveSettings& settings) {
 }
 
 eng::Prefs& SaveLib::Store() {
-    eng::Prefs* prefs = eng::Prefs::Current();
-    if (prefs == nullptr) throw std::logic_error("SaveLib: no preferences store is set (eng::Prefs::SetCurrent)");
+    eng::Prefs* prefs = eng::Services::prefs();
+    if (prefs == nullptr) throw std::logic_error("SaveLib: no preferences store is installed (eng::ServiceScope)");
     return *prefs;
 }
 
