@@ -31,7 +31,9 @@ std::optional<eng::Random>& Generator() {
 
 // Hex in both directions, written as plain arithmetic over the bytes (no
 // tables, no early exits) so the compiler can vectorise the loops: a large
-// save is 100 000 hex characters.
+// save is 100 000 hex characters. OpenSSL's OPENSSL_hexstr2buf_ex converts a
+// character at a time through a call and gives no position of a bad digit,
+// which the reader's error messages name (FirstNonHex).
 std::string ToHex(std::string_view bytes) {
     std::string hex(bytes.size() * 2, '\0');
     auto* o = reinterpret_cast<unsigned char*>(hex.data());

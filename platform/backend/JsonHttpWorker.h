@@ -87,6 +87,8 @@ private:
 };
 
 // Percent-encodes a query value or path segment (RFC 3986 unreserved kept).
+// Hand-written: cpp-httplib's encoder lives in httplib::detail, outside its
+// API, and keeps ! * ' ( ) unencoded.
 std::string UrlEncode(const std::string& text);
 
 } // namespace plat
