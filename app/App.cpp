@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
 #include "game/ads/AdsManeger.h"
 #include "game/tuning/DataFile.h"
 #include "game/record/DataPlayer.h"
@@ -209,29 +210,24 @@ int RunDemo(const Options& options, const Config& config, plat::Host& host, eng:
     return RunScene(host, world, hooks, plan);
 }
 
-// The game: the record is read (or made) now, the game scene is entered at
-// the first frame, and the record is written once more at the end.
-// The desktop's ads are the game's own house ads, installed for as long as
-// the game runs, with the configured units.
-class InstalledAds {
+// The desktop's ads are the game's own house ads, with the configured units.
+class GameAds {
 public:
-    InstalledAds(eng::World& world, const AdSettings& settings)
+    GameAds(eng::World& world, const AdSettings& settings)
         : ads_(world, {settings.loadDelaySeconds, settings.failLoads, settings.watchSeconds}) {
         dl::AdsManeger::units = {settings.Test,         settings.RewUnitID_Live,      settings.RewUnitID_X2,
                                  settings.RewUnitID_StartPack, settings.RewUnitID_LevelUp, settings.MenuID,
                                  settings.TestStr,      settings.TestMenuID};
-        eng::Ads::Set(&ads_);
     }
-    ~InstalledAds() { eng::Ads::Set(nullptr); }
-    InstalledAds(const InstalledAds&) = delete;
-    InstalledAds& operator=(const InstalledAds&) = delete;
+    plat::HouseAds& provider() { return ads_; }
 
 private:
     plat::HouseAds ads_;
 };
 
+// The game: the record is read (or made) now, the game scene is entered at
+// the first frame, and the record is written once more at the end.
 int RunGame(const Options& options, const Config& config, plat::Host& host, eng::World& world, RunPlan& plan) {
-    InstalledAds ads(world, config.ads);
     eng::SceneManager scenes(world);
     GameSceneHooks hooks(world, scenes, dl::kGameSceneIndex);
     dl::GameSceneOptions game;
@@ -276,7 +272,6 @@ int Main(int argc, char** argv) {
     // The mixer outlives the host, whose sound device calls it from its own thread.
     eng::AudioMixer mixer;
     eng::AddStandardGroups(mixer);
-    eng::AudioMixer::SetMain(&mixer);
     int exitCode = kExitOk;
     std::unique_ptr<plat::Host> host = OpenHost(options, config, exitCode);
     if (!host) return exitCode;
@@ -290,6 +285,11 @@ int Main(int argc, char** argv) {
         eng::WorldOptions worldOptions;
         worldOptions.seed = seed;
         eng::World world(worldOptions);
+        GameAds ads(world, config.ads);
+        // Every service the app provides, installed in one place for as long
+        // as the world runs; the host adds its platform services while attached
+        // and the sound device picks the mixer up at its next frame.
+        eng::ServiceScope installed({.ads = &ads.provider(), .prefs = &services.prefs(), .mixer = &mixer});
         host->Attach(world);
         eng::AttachAudioMixer(world, mixer);
         {

@@ -18,6 +18,8 @@
 //   screenshot FILE          a PNG of the current frame
 // NAME and FILE are the rest of the line, so they may hold spaces; for
 // wait-for a last word that is a number is the time limit.
+// Split by hand, not with CLI11: a line is a word and the rest of the line,
+// and NAME keeps its spaces, which an option parser would split.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>

@@ -16,6 +16,8 @@
 //     elements the patch doesn't reach stay;
 //   - anything else replaces the target (an object or array patch merges
 //     into an empty object or array first, so it never carries nulls in).
+// Written on nlohmann::json by hand because its merge_patch() is RFC 7386
+// to the letter: arrays replaced whole.
 #include <nlohmann/json.hpp>
 
 namespace app {

@@ -9,8 +9,6 @@ namespace app {
 
 Services::Services(const Config& config, const std::filesystem::path& dataDir, std::optional<std::uint64_t> seed)
     : prefs_(std::make_unique<eng::Prefs>(dataDir)), net_(std::make_unique<plat::SystemNet>()) {
-    eng::Prefs::SetCurrent(prefs_.get());
-
     dl::SaveSettings cipher;
     cipher.salt = config.cipher._salt;
     cipher.vector = config.cipher._vector;
@@ -28,7 +26,6 @@ Services::Services(const Config& config, const std::filesystem::path& dataDir, s
 
 Services::~Services() {
     dl::TimeSystem::Configure({}, nullptr);
-    if (eng::Prefs::Current() == prefs_.get()) eng::Prefs::SetCurrent(nullptr);
 }
 
 }  // namespace app

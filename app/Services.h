@@ -7,7 +7,7 @@
 //   // the destructor takes the store and the network away again
 //
 // What it sets: the preferences store in <data-dir>/prefs.json (the save
-// lives there), the save cipher's three build settings, the seed of the
+// lives there; the app installs it in the service registry), the save cipher's three build settings, the seed of the
 // save key generator when the run asked for one (--seed), and the
 // network-time server with the system's resolver and sockets, and the game
 // backend (the configured one, or the embedded service; see EmbeddedBackend).

@@ -10,6 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/services/Services.h"
 #include "game/combat/PlayerController.h"
 #include "game/record/DataPlayer.h"
 #include "game/director/GameMeneger.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <optional>
 
 namespace {
 
@@ -33,9 +35,9 @@ public:
     PeakFlight() {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() / ("dl-bench-flight-" + std::to_string(rd()));
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
         prefs_ = std::make_unique<eng::Prefs>(dir_);
-        eng::Prefs::SetCurrent(prefs_.get());
+        installed_.emplace(eng::ServiceSlots{.prefs = prefs_.get()});
         dl::SaveLib::Configure(dl::SaveSettings{});
 
         auto record = std::make_unique<dl::DataPlayer>();
@@ -65,7 +67,7 @@ public:
     ~PeakFlight() {
         scenes_.reset();
         world_.reset();
-        eng::Prefs::SetCurrent(nullptr);
+        installed_.reset();
         prefs_.reset();
         dl::DataPlayer::dataPlayer.reset();
         std::error_code ec;
@@ -91,6 +93,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::unique_ptr<eng::Prefs> prefs_;
+    std::optional<eng::ServiceScope> installed_;
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::SceneManager> scenes_;
     eng::Ref<dl::PlayerController> dragon_;

@@ -13,11 +13,13 @@
 #include "tests/game/persistence/SampleRecord.h"
 
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Services.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
+#include <optional>
 
 namespace {
 
@@ -27,13 +29,13 @@ public:
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() / ("dl-bench-save-" + std::to_string(rd()));
         prefs_ = std::make_unique<eng::Prefs>(dir_);
-        eng::Prefs::SetCurrent(prefs_.get());
+        installed_.emplace(eng::ServiceSlots{.prefs = prefs_.get()});
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>(testutil::SampleRecord());
         dl::SaveLib::KEY_VALUE_JSON.clear();
         dl::SaveLib::WriteSave();
     }
     ~Scratch() {
-        eng::Prefs::SetCurrent(nullptr);
+        installed_.reset();
         prefs_.reset(); // writes what is pending before the folder goes
         dl::DataPlayer::dataPlayer.reset();
         std::error_code ec;
@@ -44,6 +46,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::unique_ptr<eng::Prefs> prefs_;
+    std::optional<eng::ServiceScope> installed_;
 };
 
 void BM_WriteSave(benchmark::State& state) {

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/services/Services.h"
 #include "game/content/MeshBuilder.h"
 #include "game/content/MeshOps.h"
 #include "platform/sdl/SdlHost.h"
@@ -49,7 +50,7 @@ public:
 };
 
 void BuildScene(eng::World& world) {
-    eng::Graphics& g = eng::Graphics::Current();
+    eng::Graphics& g = eng::Services::graphics();
     g.renderSettings.fog = true;
     g.renderSettings.fogStartDistance = 30;
     g.renderSettings.fogEndDistance = 90;
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    eng::Graphics& g = eng::Graphics::Current();
+    eng::Graphics& g = eng::Services::graphics();
     g.quality.SetQualityLevel(quality);
     if (antiAliasing >= 0) g.quality.presets[static_cast<std::size_t>(g.quality.GetQualityLevel())].antiAliasing = antiAliasing;
     g.quality.vSyncCount = 0;         // measure the renderer, not the display

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/Decibels.h"
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,6 @@ enum VoiceState : int { kFree = 0, kFilling, kPlaying, kMixing, kFinished };
 constexpr float kDeviceTimeout = 0.5f;
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 4.0f;
-
-AudioMixer*& MainSlot() {
-    static AudioMixer* main = nullptr;
-    return main;
-}
 
 float ClampPitch(float p) {
     if (!(p >= kMinPitch)) return kMinPitch;
@@ -94,11 +90,8 @@ AudioMixer::AudioMixer() : voices_(new Voice[kMaxVoices]), audio_(new AudioSide)
 }
 
 AudioMixer::~AudioMixer() {
-    if (MainSlot() == this) MainSlot() = nullptr;
+    if (Services::Installed().mixer == this) Services::Installed().mixer = nullptr;
 }
-
-AudioMixer* AudioMixer::Main() { return MainSlot(); }
-void AudioMixer::SetMain(AudioMixer* mixer) { MainSlot() = mixer; }
 
 float AudioMixer::DefaultValue(MixerParam param) {
     return param == MixerParam::Volume ? 0.0f : kLowpassOpenHz;

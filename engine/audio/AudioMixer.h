@@ -130,11 +130,6 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // The mixer the sound device plays and that sources without an output
-    // group use. The app installs it; a mixer uninstalls itself when destroyed.
-    static AudioMixer* Main();
-    static void SetMain(AudioMixer* mixer);
-
     // ---- structure (main thread) ----
     // Adds a group under `parent` (Master when null). A name already in use
     // returns the existing group; past kMaxGroups returns null.

@@ -1,13 +1,14 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 
 AudioMixer* AudioSource::LiveMixer() const { return mixerLife_.expired() ? nullptr : mixer_; }
 
 AudioMixer* AudioSource::Mixer() {
-    AudioMixer* wanted = outputAudioMixerGroup ? outputAudioMixerGroup->audioMixer() : AudioMixer::Main();
+    AudioMixer* wanted = outputAudioMixerGroup ? outputAudioMixerGroup->audioMixer() : Services::mixer();
     if (wanted != LiveMixer()) {
         // Voices stay on the mixer that started them; stop them when moving on.
         if (AudioMixer* old = LiveMixer()) old->StopVoices(control_.get());

@@ -12,7 +12,7 @@
 // Play() starts `clip` from the beginning, cutting what Play() started
 // before; PlayOneShot() layers a clip at volume × volumeScale and is cut only
 // by Stop(). With no output group the source plays into the Master group of
-// AudioMixer::Main(); with no mixer at all it stays silent and isPlaying() is
+// Services::mixer(); with no mixer at all it stays silent and isPlaying() is
 // false. Disabling or destroying the source stops it. A mixer must outlive
 // the sources that use it only in the sense that a source notices when it is
 // gone and falls silent.

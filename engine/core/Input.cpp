@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 
@@ -185,7 +186,7 @@ void InputState::Apply(const InputEvent& e) {
 namespace {
 const InputState& CurrentInput() {
     static const InputState kNone;
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->input() : kNone;
 }
 } // namespace

@@ -7,7 +7,7 @@
 //
 // The default sink writes "[level] text" to standard error, so standard output
 // stays free for the automation driver's JSON. The sink is the one documented
-// global of the engine besides World::Current().
+// global of the engine besides Services::world().
 #include <functional>
 #include <mutex>
 #include <string>

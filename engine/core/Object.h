@@ -10,7 +10,7 @@
 // its slot and bumps the slot's generation, so every id (and every Ref<T>)
 // that still names it resolves to nullptr from that instant, even if the
 // memory is reclaimed a little later. The table is the engine's one
-// process-wide registry besides World::Current() and the log sink; it is
+// process-wide registry besides Services::world() and the log sink; it is
 // main-thread only, like the rest of the object model.
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 
@@ -276,14 +277,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 // ---- current-world facade ----------------------------------------------------------
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (World* w = World::Current()) w->physics().IgnoreLayerCollision(a, b, ignore);
+    if (World* w = Services::world()) w->physics().IgnoreLayerCollision(a, b, ignore);
 }
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->physics().GetIgnoreLayerCollision(a, b) : false;
 }
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask) {
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->physics().OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};
 }
 

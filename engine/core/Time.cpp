@@ -1,26 +1,27 @@
 #include "engine/core/Time.h"
 
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 
 namespace {
 const TimeState& Read() {
     static const TimeState kDefaults;
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->time() : kDefaults;
 }
 } // namespace
 
 float Time::timeScale() { return Read().timeScale; }
 void Time::SetTimeScale(float scale) {
-    if (World* w = World::Current()) w->time().timeScale = scale > 0.0f ? scale : 0.0f;
+    if (World* w = Services::world()) w->time().timeScale = scale > 0.0f ? scale : 0.0f;
 }
 float Time::deltaTime() { return Read().deltaTime; }
 float Time::unscaledDeltaTime() { return Read().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return Read().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds) {
-    if (World* w = World::Current())
+    if (World* w = Services::world())
         if (seconds > 0.0f) w->time().fixedDeltaTime = seconds;
 }
 float Time::maximumDeltaTime() { return Read().maximumDeltaTime; }

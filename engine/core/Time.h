@@ -2,7 +2,7 @@
 #pragma once
 // Time — the frame loop's clock values, per world.
 //
-//   float dt = eng::Time::deltaTime();     // of the current world (World::Current())
+//   float dt = eng::Time::deltaTime();     // of the current world (Services::world())
 //   eng::Time::SetTimeScale(0.0f);         // pause: fixed steps and scaled waits stop
 //   world.time().timeScale = 1.0f;         // the same through a world you hold
 //

@@ -5,11 +5,11 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 
 namespace {
-World* gCurrent = nullptr;
 std::vector<World*> gLiveWorlds; // construction order
 
 // Game code that throws from a callback is logged and the frame goes on, as
@@ -40,12 +40,13 @@ World::World(WorldOptions options)
     }
     lastClockNow_ = clock_->Now();
     gLiveWorlds.push_back(this);
-    if (options_.makeCurrent) gCurrent = this;
+    if (options_.makeCurrent) Services::Installed().world = this;
 }
 
 World::~World() {
-    World* const saved = gCurrent;
-    gCurrent = this; // OnDestroy handlers may reach the world through Current()
+    World*& current = Services::Installed().world;
+    World* const saved = current;
+    current = this; // OnDestroy handlers may reach the world through Services::world()
     // Roots last-made first, so a scene tears down in the reverse of its build.
     while (!roots_.empty()) DestroyImmediate(roots_.back()->gameObject());
     routines_.StopAll();
@@ -56,12 +57,10 @@ World::~World() {
     }
     std::erase(gLiveWorlds, this);
     // Another world that was current stays so; otherwise the newest live one takes over.
-    gCurrent = (saved != this) ? saved : (gLiveWorlds.empty() ? nullptr : gLiveWorlds.back());
+    current = (saved != this) ? saved : (gLiveWorlds.empty() ? nullptr : gLiveWorlds.back());
 }
 
-World* World::Current() { return gCurrent; }
-
-void World::MakeCurrent() { gCurrent = this; }
+void World::MakeCurrent() { Services::Installed().world = this; }
 
 // ---- objects ---------------------------------------------------------------------
 
@@ -683,11 +682,11 @@ void World::Compact() {
 // ---- free functions ------------------------------------------------------------------------------
 
 GameObject* Instantiate(const Template& t, Transform* parent) {
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->Instantiate(t, parent) : nullptr;
 }
 GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->Instantiate(t, position, rotation, parent) : nullptr;
 }
 void Destroy(GameObject* object, float delay) {

@@ -2,7 +2,7 @@
 #pragma once
 // World — owns every object and runs the frame loop.
 //
-//   eng::World world;                                   // becomes World::Current()
+//   eng::World world;                                   // becomes Services::world()
 //   eng::GameObject* player = world.CreateObject("Player");
 //   player->AddComponent<PlayerController>();
 //   eng::Template rock([](eng::World& w) {              // a recipe, like a prefab
@@ -35,10 +35,12 @@
 // Components run in the order they were added. A component created during a
 // phase joins from the next phase that has not begun for it, with Start first.
 //
-// World::Current() is the world most recently constructed or made current
-// (Frame() makes its world current). When the current world is destroyed the
+// Services::world() (engine/services/Services.h) is the world most recently
+// constructed or made current (Frame() makes its world current). When the current world is destroyed the
 // newest world still alive becomes current (nullptr when none is left). Game code reaches
 // time, input and physics through it (Time::deltaTime(), Input::GetKey, ...).
+#include "engine/services/Services.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,7 +110,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World* Current();
+    // Fills the registry's world slot (eng::Services::world()).
     void MakeCurrent();
 
     // ---- objects -------------------------------------------------------------
@@ -344,12 +346,12 @@ void DontDestroyOnLoad(GameObject* object);
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    World* w = World::Current();
+    World* w = Services::world();
     return w ? w->FindObjectOfType<T>(includeInactive) : nullptr;
 }
 

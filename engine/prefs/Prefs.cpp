@@ -26,7 +26,6 @@ constexpr const char* kFileName = "prefs.json";
 // processes on one folder never write into each other's temporary file.
 constexpr std::string_view kTempPrefix = "prefs.json.tmp-";
 
-Prefs* g_current = nullptr;
 
 [[noreturn]] void ThrowErrno(const std::string& what, const std::filesystem::path& path) {
     throw std::system_error(errno, std::generic_category(), what + " " + path.string());
@@ -70,8 +69,6 @@ Prefs::Prefs(std::filesystem::path dataDir) : dir_(std::move(dataDir)), file_(di
     Load();
 }
 
-Prefs* Prefs::Current() { return g_current; }
-void Prefs::SetCurrent(Prefs* prefs) { g_current = prefs; }
 
 void Prefs::Load() {
     std::ifstream in(file_, std::ios::binary);

@@ -37,9 +37,10 @@
 // default (as a game engine's preference store does). Everything runs on the
 // main thread; the class has no locks.
 //
-// Current(): the app sets the process's store once (SetCurrent) so game code
-// that has no other way to reach it can; tests construct their own on a
-// temporary folder and may set it for the test's duration.
+// The app installs the process's store in the service registry
+// (eng::Services::prefs(), engine/services/Services.h) so game code that has
+// no other way to reach it can; tests construct their own on a temporary
+// folder and install it with an eng::ServiceScope for the test's duration.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -84,9 +85,6 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
     // Where a broken file was moved at construction; empty when none was.
     const std::filesystem::path& SetAsidePath() const { return setAside_; }
-
-    static Prefs* Current();
-    static void SetCurrent(Prefs* prefs);
 
 private:
     using Value = std::variant<std::string, long long, double>;

@@ -1,5 +1,7 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/services/Services.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +20,9 @@ void Graphics::TargetSize(int windowWidth, int windowHeight, int& width, int& he
 
 void Graphics::Reset() { *this = Graphics(); }
 
-Graphics& Graphics::Current() {
-    static Graphics graphics;
-    return graphics;
+Graphics& Services::graphics() {
+    static Graphics null;
+    return Installed().graphics ? *Installed().graphics : null;
 }
 
 } // namespace eng

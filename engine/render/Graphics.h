@@ -2,7 +2,7 @@
 #pragma once
 // Graphics — everything the renderer draws with besides the scene objects.
 //
-//   eng::Graphics& g = eng::Graphics::Current();
+//   eng::Graphics& g = eng::Services::graphics();   // engine/services/Services.h
 //   g.pipeline.renderScale = 0.9f;          // settings: graphics "High"
 //   g.quality.SetQualityLevel(0);
 //   g.renderSettings.fogColor = sunColor;   // day-night cycle
@@ -11,8 +11,9 @@
 //
 // One instance per process, like the engine settings it stands for (render
 // settings, quality, pipeline asset, shaders and textures survive scene
-// loads). It is the render model's one documented global; tests start
-// clean with Graphics::Current().Reset().
+// loads): the registry's graphics slot, whose null service is a Graphics of
+// its own, so nothing needs to install one; tests start clean with
+// Services::graphics().Reset().
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
@@ -35,7 +36,6 @@ public:
     void TargetSize(int windowWidth, int windowHeight, int& width, int& height) const;
 
     void Reset();
-    static Graphics& Current();
 };
 
 } // namespace eng

@@ -2,7 +2,7 @@
 #pragma once
 // QualitySettings — numbered quality presets, vertical sync, target frame rate.
 //
-//   eng::QualitySettings& q = eng::Graphics::Current().quality;
+//   eng::QualitySettings& q = eng::Services::graphics().quality;
 //   q.SetQualityLevel(1);          // "Medium": no shadows, no anti-aliasing
 //   q.vSyncCount = 0;              // don't wait for the display
 //   q.targetFrameRate = 60;        // the windowed host sleeps to this rate

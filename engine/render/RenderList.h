@@ -3,7 +3,7 @@
 // RenderList — one frame's worth of things to draw, gathered from a World.
 //
 //   eng::RenderList list;
-//   if (eng::BuildRenderList(world, eng::Graphics::Current(), targetW, targetH, list)) {
+//   if (eng::BuildRenderList(world, eng::Services::graphics(), targetW, targetH, list)) {
 //       // list.opaque, list.transparent (back to front), list.sprites,
 //       // list.particles, list.sun, list.pointLights, list.camera
 //   }

@@ -25,7 +25,7 @@
 //       void AddRenderPasses(eng::PassQueue& q, const eng::CameraData&) override { q.EnqueuePass(&pass_); }
 //       FogPass pass_;
 //   };
-//   eng::Graphics::Current().pipeline.AddFeature(std::make_shared<FogFeature>());
+//   eng::Services::graphics().pipeline.AddFeature(std::make_shared<FogFeature>());
 //
 // Create() runs once when the feature is added; AddRenderPasses() every
 // frame for every active feature (headless too, so pass logic is testable

@@ -2,7 +2,7 @@
 #pragma once
 // RenderSettings — the scene's light and air: ambient, fog, sky, sun.
 //
-//   eng::RenderSettings& rs = eng::Graphics::Current().renderSettings;
+//   eng::RenderSettings& rs = eng::Services::graphics().renderSettings;
 //   rs.fog = true; rs.fogMode = eng::FogMode::Linear;
 //   rs.fogStartDistance = 40; rs.fogEndDistance = 160;
 //   rs.fogColor = sunLight->color;          // the day-night cycle does this

@@ -5,7 +5,7 @@
 //   int colorId = eng::Shader::PropertyToID("_Color");   // once, then reuse
 //   material.SetColor(colorId, c);
 //
-//   eng::ShaderLibrary& lib = eng::Graphics::Current().shaders;
+//   eng::ShaderLibrary& lib = eng::Services::graphics().shaders;
 //   lib.Register({"Vesk/AtmosphericFog", fragmentGlsl});  // a full-screen shader
 //   if (const eng::ShaderSource* s = lib.Find("Vesk/AtmosphericFog")) ...
 //

@@ -4,7 +4,7 @@
 //
 //   auto t = std::make_shared<eng::Texture>("crystal", 64, 64);
 //   t->SetPixel(3, 4, eng::Color::cyan);  ...  t->MarkChanged();
-//   eng::Graphics::Current().textures.Set(t);
+//   eng::Services::graphics().textures.Set(t);
 //   sprite->sprite = "crystal";           // SpriteRenderer, UI Image, material textures
 //
 // Pixels are 8-bit RGBA, rows top to bottom. The GL side uploads a texture

@@ -4,11 +4,12 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 
 namespace {
-std::vector<SceneManager*> gManagers; // construction order; the newest is Current()
+std::vector<SceneManager*> gManagers; // construction order; the newest fills the registry's slot
 
 // Stops a routine when the scope that owns its state ends.
 struct StopOnExit {
@@ -37,14 +38,16 @@ WaitUntil operator co_await(const AsyncOperation& op) {
     return WaitUntil([op] { return !op || op.isDone(); });
 }
 
-SceneManager::SceneManager(World& world) : world_(world) { gManagers.push_back(this); }
+SceneManager::SceneManager(World& world) : world_(world) {
+    gManagers.push_back(this);
+    Services::Installed().scenes = this;
+}
 
 SceneManager::~SceneManager() {
     if (loader_) world_.StopRoutine(loader_);
     std::erase(gManagers, this);
+    Services::Installed().scenes = gManagers.empty() ? nullptr : gManagers.back();
 }
-
-SceneManager* SceneManager::Current() { return gManagers.empty() ? nullptr : gManagers.back(); }
 
 void SceneManager::Register(int index, std::string name, Builder builder) {
     scenes_[index] = Scene{std::move(name), std::move(builder), nullptr};

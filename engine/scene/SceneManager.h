@@ -3,7 +3,7 @@
 // SceneManager — scenes by index, built by registered builders, loaded at once
 // or over several frames.
 //
-//   eng::SceneManager scenes(world);                          // becomes SceneManager::Current()
+//   eng::SceneManager scenes(world);                          // becomes Services::scenes()
 //   scenes.Register(0, "Boot", [](eng::World& w) { BuildBoot(w); });
 //   scenes.Register(1, "Game", [](eng::World& w, eng::SceneLoad& load) -> eng::Routine {
 //       BuildTrack(w);   load.progress = 0.3f;  co_await eng::NextFrame();
@@ -77,9 +77,6 @@ public:
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
-
-    // The most recently constructed manager still alive, or nullptr.
-    static SceneManager* Current();
 
     void Register(int index, std::string name, Builder builder);
     void Register(int index, std::string name, RoutineBuilder builder);

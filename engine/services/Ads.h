@@ -2,7 +2,7 @@
 #pragma once
 // Ads — the advertising service: rewarded ads and interstitials by ad-unit id.
 //
-//   eng::Ads& ads = eng::Ads::Get();
+//   eng::Ads& ads = eng::Services::ads();          // engine/services/Services.h
 //   ads.Initialize([] { /* ready; the game may ignore it */ });
 //   eng::Ads::AdId live = ads.Create(eng::AdFormat::Rewarded, unitId, {
 //       .loaded = [] { ... },
@@ -21,11 +21,10 @@
 // show. Show on an ad that is not loaded does nothing and fires nothing. A
 // shown ad must be loaded again before its next show.
 //
-// The platform adapter installs the real provider with Set() (platform/ads:
-// the house-ad provider) and uninstalls it with Set(nullptr). Until then Get()
-// is a null provider whose ads never become ready, so the game's no-ad paths
-// run without one. This installed pointer is a global of the services
-// layer, like PlatformServices.
+// The app installs the real provider in the service registry
+// (eng::ServiceScope; platform/ads has the house-ad provider). Until then
+// Services::ads() is NullAds, whose ads never become ready, so the game's
+// no-ad paths run without one.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,19 +58,6 @@ public:
     virtual void Destroy(AdId ad) = 0;
     // An ad covers the screen now (the game's own keys should wait).
     virtual bool Showing() const { return false; }
-
-    static Ads& Get() {
-        Ads* installed = Slot();
-        return installed ? *installed : Null();
-    }
-    static void Set(Ads* ads) { Slot() = ads; }
-
-private:
-    static Ads*& Slot() {
-        static Ads* installed = nullptr;
-        return installed;
-    }
-    static Ads& Null();
 };
 
 // The fallback provider: every load fails. Its failure events are not
@@ -89,10 +75,5 @@ public:
 private:
     AdId next_ = 0;
 };
-
-inline Ads& Ads::Null() {
-    static NullAds null;
-    return null;
-}
 
 } // namespace eng

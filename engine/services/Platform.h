@@ -2,18 +2,17 @@
 #pragma once
 // PlatformServices — the small things the game asks of the device.
 //
-//   eng::PlatformServices& p = eng::PlatformServices::Get();
+//   eng::PlatformServices& p = eng::Services::platform();   // engine/services/Services.h
 //   p.SetClipboardText(playerId);            // "copy ID" buttons
 //   p.OpenURL("https://example.org/privacy"); // links in the settings
 //   std::string lang = p.Language();          // "ru", "en", ... (two letters)
 //   std::string v = p.Version();              // "0.1.0", the app's version text
 //
 // The platform adapter (platform/sdl or platform/headless) creates the real
-// implementation and installs it with Set(); it uninstalls it (Set(nullptr))
-// when it goes away. Until then Get() returns a built-in null object that
-// keeps the clipboard in memory, records nothing, says "en" and "0.0.0", so
-// game code never has to test for a missing service. This installed pointer
-// is the one global of the services layer.
+// implementation and installs it in the service registry while a world is
+// attached to it. Until then Services::platform() is NullPlatformServices,
+// which keeps the clipboard in memory, records nothing, says "en" and
+// "0.0.0", so game code never has to test for a missing service.
 #include <string>
 #include <string_view>
 
@@ -37,21 +36,6 @@ public:
 
     // The app's version text, from the build ("0.1.0").
     virtual std::string Version() = 0;
-
-    // The installed services, or the null object when none is installed.
-    static PlatformServices& Get() {
-        PlatformServices* installed = Slot();
-        return installed ? *installed : Null();
-    }
-    // Installs (or with nullptr uninstalls) the services. Not owned.
-    static void Set(PlatformServices* services) { Slot() = services; }
-
-private:
-    static PlatformServices*& Slot() {
-        static PlatformServices* installed = nullptr;
-        return installed;
-    }
-    static PlatformServices& Null();
 };
 
 // The fallback used before an adapter is installed: an in-memory clipboard,
@@ -67,10 +51,5 @@ public:
 private:
     std::string clipboard_;
 };
-
-inline PlatformServices& PlatformServices::Null() {
-    static NullPlatformServices null;
-    return null;
-}
 
 } // namespace eng

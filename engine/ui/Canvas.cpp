@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/services/Services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,7 @@ std::vector<Canvas*> Canvas::RootCanvasesTopFirst(World& world) {
 }
 
 void Canvas::ForceUpdateCanvases(World* world) {
-    if (!world) world = World::Current();
+    if (!world) world = Services::world();
     if (!world) return;
     for (Canvas* c : RootCanvasesTopFirst(*world)) c->UpdateLayout();
 }

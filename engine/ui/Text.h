@@ -14,6 +14,8 @@
 // grey, clear), <b>, <i>, <size=N> (pixels), each closed by its </tag>. Tags
 // nest. A tag that isn't one of these, or a closing tag that doesn't match the
 // innermost open one, is shown as written; tags left open run to the end.
+// The tags are read by hand: this markup, with its show-as-written rule, is
+// the game's own and no XML or HTML parser reads it that way.
 // Text is UTF-8 and may hold any Unicode the font has (Cyrillic included).
 #include "engine/ui/Graphic.h"
 

@@ -3,11 +3,12 @@
 
 #include "engine/core/Log.h"
 #include "game/director/GameMeneger.h"
+#include "engine/services/Services.h"
 
 namespace dl {
 
 void AdsManeger::Start() {
-    eng::Ads& ads = eng::Ads::Get();
+    eng::Ads& ads = eng::Services::ads();
     ads.Initialize({});  // its completion is not waited for
     if (!Initilize) {
         ads_ = &ads;
@@ -38,7 +39,7 @@ void AdsManeger::Start() {
 }
 
 void AdsManeger::OnDestroy() {
-    if (!ads_ || ads_ != &eng::Ads::Get()) return;  // made on a provider that is gone
+    if (!ads_ || ads_ != &eng::Services::ads()) return;  // made on a provider that is gone
     for (eng::Ads::AdId ad : {rewardedAdLive, rewardedAdX2, rewardedAdStartPack, rewardedAdLevelUp, menuRewAd})
         if (ad) ads_->Destroy(ad);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/services/Services.h"
 #include "game/ads/AdsManeger.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
@@ -116,7 +117,7 @@ bool AutoPilot::Tap(const char* name) {
 
 void AutoPilot::Update() {
     if (!gm || !pc) return;
-    if (eng::Ads::Get().Showing()) return;  // a full-screen ad: nothing else can be touched
+    if (eng::Services::ads().Showing()) return;  // a full-screen ad: nothing else can be touched
     if (levelMark_ < 0 && Record()) levelMark_ = Record()->Level;
     switch (phase_) {
     case Phase::Lobby:
@@ -297,7 +298,7 @@ void AutoPilot::OnResults() {
     if (now < nextTap_) return;
     nextTap_ = now + 1.0;
     const AdsManeger* ads = gm->adsManeger.get();
-    if (loop.claimX2 && !x2Tried_ && ads && eng::Ads::Get().IsLoaded(ads->rewardedAdX2)) {
+    if (loop.claimX2 && !x2Tried_ && ads && eng::Services::ads().IsLoaded(ads->rewardedAdX2)) {
         // Its reward claims by itself; if it closes without one, the next
         // tap is the plain claim.
         x2Tried_ = true;

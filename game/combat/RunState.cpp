@@ -1,6 +1,7 @@
 #include "game/combat/RunState.h"
 
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
 #include "game/director/GameMeneger.h"
@@ -16,7 +17,7 @@ nlohmann::json RunStateJson(const GameMeneger* gm, const PlayerController* pc) {
     j["Invisible"] = PlayerController::Invisible;
     j["Magnite"] = PlayerController::Magnite;
     j["enemies"] = PlayerController::EnemyCount();
-    if (eng::World* w = eng::World::Current()) j["timeScale"] = w->time().timeScale;
+    if (eng::World* w = eng::Services::world()) j["timeScale"] = w->time().timeScale;
     if (gm) {
         j["distance"] = static_cast<float>(gm->distance);
         j["scoreMultiple"] = static_cast<float>(gm->scoreMultiple);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
 #include "game/content/MeshBuilder.h"
 #include "game/content/ModelsCommon.h"
 #include "game/progression/CardTemplatesFile.h"
@@ -239,7 +240,7 @@ DragonParts BuildDragon(eng::World& world, eng::Transform* parent, const DragonM
 }
 
 void EnsureShadowTexture() {
-    eng::TextureLibrary& lib = eng::Graphics::Current().textures;
+    eng::TextureLibrary& lib = eng::Services::graphics().textures;
     if (lib.Find("dragon_shadow")) return;
     constexpr int kSize = 64;
     auto t = std::make_shared<eng::Texture>("dragon_shadow", kSize, kSize);

@@ -94,7 +94,7 @@ DragonParts BuildDragon(eng::World& world, eng::Transform* parent, const DragonM
 // on first use), lying flat on the ground; its colour's alpha is what the
 // shadow fade writes.
 eng::SpriteRenderer* BuildShadow(eng::World& world, eng::Transform* parent, float size = 7.0f);
-// Registers the "dragon_shadow" texture in Graphics::Current() if missing.
+// Registers the "dragon_shadow" texture in Services::graphics() if missing.
 void EnsureShadowTexture();
 
 } // namespace dl::content

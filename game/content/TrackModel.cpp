@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/services/Services.h"
 #include "game/combat/PowerUpObject.h"
 #include "game/content/MeshBuilder.h"
 #include "game/content/ModelsCommon.h"
@@ -474,7 +475,7 @@ void DressBackdrop(eng::GameObject& backdrop, int location) {
 }
 
 void EnsureGlowTexture() {
-    eng::TextureLibrary& lib = eng::Graphics::Current().textures;
+    eng::TextureLibrary& lib = eng::Services::graphics().textures;
     if (lib.Find("soft_glow")) return;
     constexpr int kSize = 64;
     auto t = std::make_shared<eng::Texture>("soft_glow", kSize, kSize);

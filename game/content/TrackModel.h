@@ -73,7 +73,7 @@ eng::GameObject* BuildBackdrop(eng::World& world, eng::Transform* parent, int lo
 void DressBackdrop(eng::GameObject& backdrop, int location);
 
 // Registers the "soft_glow" texture (a white dot fading to clear at its
-// rim) in Graphics::Current() if missing: the halo behind pickups.
+// rim) in Services::graphics() if missing: the halo behind pickups.
 void EnsureGlowTexture();
 
 // Turns its object about the vertical axis, degrees per second of game time

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
 #include "game/audio/MusicController.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/PlayerController.h"
@@ -93,7 +94,7 @@ void GameStart::RunStartUp() {
     g->hashA = eng::Animator::StringToHash("a");
     g->hashT = eng::Animator::StringToHash("T");
     // 6.
-    eng::Graphics::Current().quality.targetFrameRate = kTargetFrameRate;
+    eng::Services::graphics().quality.targetFrameRate = kTargetFrameRate;
     // 7.
     StartCoroutine(IESTART_GAME_AFTER_0_SCENE());
     // 8.
@@ -160,7 +161,7 @@ void GameStart::RunStartUp() {
 
 void GameStart::GraphicsLevel(int level) {
     if (DataPlayer* rec = DataPlayer::dataPlayer.get()) rec->GraphicsLevel = level;
-    eng::Graphics& graphics = eng::Graphics::Current();
+    eng::Graphics& graphics = eng::Services::graphics();
     const bool high = level != 0;
     graphics.pipeline.renderScale = high ? 0.9f : 0.5f;
     graphics.quality.SetQualityLevel(high ? 0 : 1);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/director/LoadingLine.h"
+#include "engine/services/Services.h"
 
 namespace dl {
 
@@ -19,7 +20,7 @@ void Scene::LoadLevel(int id, float timeInvoke, LoadingLine* line) {
 
 eng::Routine Scene::LoadAsync(int sceneIndex, float time, LoadingLine* line) {
     co_await eng::WaitForSecondsRealtime(time);
-    eng::SceneManager* scenes = eng::SceneManager::Current();
+    eng::SceneManager* scenes = eng::Services::scenes();
     if (scenes == nullptr) {
         eng::Log::Error("Scene: no scene manager");
         co_return;

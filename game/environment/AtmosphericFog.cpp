@@ -1,6 +1,7 @@
 #include "game/environment/AtmosphericFog.h"
 
 #include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
 
 namespace dl {
 
@@ -116,7 +117,7 @@ AtmosphericFogRenderFeature::CustomRenderPass::CustomRenderPass() {
 
 void AtmosphericFogRenderFeature::CustomRenderPass::TryMakeMaterial() {
     if (material) return;
-    if (eng::Graphics::Current().shaders.Find(kAtmosphericFogShader))
+    if (eng::Services::graphics().shaders.Find(kAtmosphericFogShader))
         material = std::make_shared<eng::Material>("AtmosphericFog", kAtmosphericFogShader);
 }
 
@@ -166,7 +167,7 @@ void AtmosphericFogRenderFeature::AddRenderPasses(eng::PassQueue& queue, const e
     pass_->TryMakeMaterial();
     pass_->source = {camera.targetWidth, camera.targetHeight, true};
     pass_->settings = &settings;
-    pass_->sunDirection = eng::Normalized(eng::Graphics::Current().renderSettings.sunDirection);
+    pass_->sunDirection = eng::Normalized(eng::Services::graphics().renderSettings.sunDirection);
     queue.EnqueuePass(pass_.get());
 }
 

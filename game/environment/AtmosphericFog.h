@@ -4,7 +4,7 @@
 // distance fog, optional height fog, how much of it covers the sky, and a
 // glow toward the sun where the view looks into the light.
 //
-//   eng::Graphics& g = eng::Graphics::Current();
+//   eng::Graphics& g = eng::Services::graphics();
 //   dl::RegisterAtmosphericFogShader(g.shaders);             // the "Vesk/AtmosphericFog" shader
 //   auto fog = std::make_shared<dl::AtmosphericFogRenderFeature>();
 //   fog->settings = dl::EnvironmentTuning::Load().fog;       // or keep the defaults below

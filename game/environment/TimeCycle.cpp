@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
 #include "game/environment/AtmosphericFog.h"
+#include "engine/services/Services.h"
 
 namespace dl {
 
@@ -60,7 +61,7 @@ void TimeCycle::TimeSet(float t) {
     else if (t > 0.8f && t < 0.9f) phase(EvningColor, NightColor, evning, night, 10.0f * (t - 0.8f));
     else if (t >= 0.9f && t < 1.0f) phase(NightColor, NightColor, night, night, 0.0f);
 
-    eng::RenderSettings& rs = eng::Graphics::Current().renderSettings;
+    eng::RenderSettings& rs = eng::Services::graphics().renderSettings;
     if (from) {
         lightColor_ = eng::Lerp(*from, *to, k);
         if (light) light->color = lightColor_;

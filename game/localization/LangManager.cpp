@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Platform.h"
 #include "game/record/DataPlayer.h"
+#include "engine/services/Services.h"
 #include "game/localization/DropdownTranslate.h"
 #include "game/localization/TextTables.h"
 #include "game/localization/TextTranslate.h"
@@ -35,7 +36,7 @@ int LangManager::LanguageForCode(const std::string& code) {
     return language == "ru" || language == "uk" || language == "be" ? 0 : 1;
 }
 
-int LangManager::DefualLanguage() { return LanguageForCode(eng::PlatformServices::Get().Language()); }
+int LangManager::DefualLanguage() { return LanguageForCode(eng::Services::platform().Language()); }
 
 void LangManager::ChangeLang(int l) {
     // Before the boot has a record there is nothing to store the choice in.

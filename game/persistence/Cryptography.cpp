@@ -1,7 +1,7 @@
 #include "game/persistence/Cryptography.h"
 
-#include "game/persistence/Base64.h"
 #include "game/record/Utf8.h"
+#include "engine/codec/Base64.h"
 
 #include <openssl/evp.h>
 
@@ -99,12 +99,12 @@ std::vector<std::uint8_t> Cryptography::EncryptBytes(std::string_view plain, con
 std::string Cryptography::Encrypt(std::string_view value, std::string_view password) {
     const Key key = DeriveKey(password, Salt());
     auto cipher = utf8::IsAscii(value) ? EncryptBytes(value, key) : EncryptBytes(utf8::ToAscii(value), key);
-    return base64::Encode(cipher.data(), cipher.size());
+    return eng::base64::Encode(cipher.data(), cipher.size());
 }
 
 std::optional<std::string> Cryptography::TryDecrypt(std::string_view value, std::string_view password,
                                                     std::string& error) {
-    auto cipher = base64::Decode(value);
+    auto cipher = eng::base64::Decode(value);
     if (!cipher) {
         error = "bad Base64";
         return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Services.h"
 
 #include <array>
 #include <chrono>
@@ -26,7 +27,9 @@ constexpr std::size_t kKeyLength = 14;
 
 // Hex in both directions, written as plain arithmetic over the bytes (no
 // tables, no early exits) so the compiler can vectorise the loops: a large
-// save is 100 000 hex characters.
+// save is 100 000 hex characters. OpenSSL's OPENSSL_hexstr2buf_ex converts a
+// character at a time through a call and gives no position of a bad digit,
+// which the reader's error messages name (FirstNonHex).
 std::string ToHex(std::string_view bytes) {
     std::string hex(bytes.size() * 2, '\0');
     auto* o = reinterpret_cast<unsigned char*>(hex.data());
@@ -84,8 +87,8 @@ void SaveLib::Configure(const SaveSettings& settings) {
 }
 
 eng::Prefs& SaveLib::Store() {
-    eng::Prefs* prefs = eng::Prefs::Current();
-    if (prefs == nullptr) throw std::logic_error("SaveLib: no preferences store is set (eng::Prefs::SetCurrent)");
+    eng::Prefs* prefs = eng::Services::prefs();
+    if (prefs == nullptr) throw std::logic_error("SaveLib: no preferences store is installed (eng::ServiceScope)");
     return *prefs;
 }
 

@@ -3,7 +3,7 @@
 // SaveLib — the encrypted save of the player record in the preferences store.
 //
 //   dl::SaveLib::Configure(settings);                 // app: the cipher's build settings
-//   eng::Prefs::SetCurrent(&prefs);                   // app: the store SaveLib uses
+//   eng::ServiceScope in({.prefs = &prefs});         // app: the store SaveLib uses
 //   dl::DataPlayer::dataPlayer = dl::SaveLib::ReadSave();   // boot; null when none/unreadable
 //   dl::SaveLib::WriteSave();                         // after every change that matters
 //
@@ -54,7 +54,7 @@ public:
     // Sets the cipher's salt and vector and json_random_hash. Throws
     // std::invalid_argument for a vector that is not 16 ASCII characters.
     static void Configure(const SaveSettings& settings);
-    // The store used: eng::Prefs::Current(). Throws std::logic_error when the
+    // The store used: eng::Services::prefs(). Throws std::logic_error when the
     // app has set none.
     static eng::Prefs& Store();
 

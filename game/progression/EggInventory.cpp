@@ -3,12 +3,13 @@
 
 #include "engine/core/World.h"
 #include "game/tuning/DataFile.h"
+#include "engine/services/Services.h"
 
 namespace dl {
 
 DataPlayer::Egg EggInventory::EggGiveRandom() {
     const int kinds = static_cast<int>(EggsStructPrefab.size());
-    eng::World* w = eng::World::Current();
+    eng::World* w = eng::Services::world();
     if (kinds == 0 || !w) return EggGive(-1);
     return EggGive(w->random().Range(0, kinds));
 }

@@ -4,6 +4,7 @@
 #include "game/record/DataPlayer.h"
 #include "game/director/GameMeneger.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Services.h"
 #include "game/persistence/SaveLib.h"
 
 namespace dl {
@@ -100,7 +101,7 @@ void InventoryCrad::UpdateCards(const CardList& cardTemp) {
     }
 
     // 5. Persist (the writer itself does nothing during the tutorial).
-    if (DataPlayer::dataPlayer && eng::Prefs::Current()) SaveLib::WriteSave();
+    if (DataPlayer::dataPlayer && eng::Services::prefs()) SaveLib::WriteSave();
 }
 
 } // namespace dl

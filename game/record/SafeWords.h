@@ -2,6 +2,8 @@
 #pragma once
 // SafeWords — the two persisted 32-bit words of a SafeInt or SafeFloat, and
 // the mix that hides a plain value behind its salt. See SafeInt.h for the encoding.
+// Hand-written because the words in saves already on disk depend on this mix
+// bit for bit; it is a hash finaliser of a few lines, not a codec to borrow.
 #include <cstdint>
 
 namespace dl {

@@ -1,5 +1,8 @@
 #pragma once
 // Text <-> bytes helpers of the save format. Texts are UTF-8 std::strings.
+// Hand-written because saves already on disk fix how a broken byte counts
+// (one U+FFFD and one character per byte), where utfcpp's replace_invalid
+// and iconv fold a broken sequence into one.
 #include <cstdint>
 #include <string>
 #include <string_view>

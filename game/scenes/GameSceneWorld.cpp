@@ -17,6 +17,7 @@
 #include "game/environment/TimeCycle.h"
 #include "game/environment/TimeCycleTuning.h"
 #include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
 #include "game/content/DragonModel.h"
 #include "game/content/TrackModel.h"
 #include "game/record/DataPlayer.h"
@@ -44,7 +45,7 @@ eng::GameObject* Point(eng::World& w, const std::string& name, const Vec3& at, e
 // The fog pass belongs to the rendering pipeline, which outlives scenes: it
 // is added once per process and every load of the scene links its cycle to it.
 std::shared_ptr<AtmosphericFogRenderFeature> FogPass() {
-    eng::Graphics& g = eng::Graphics::Current();
+    eng::Graphics& g = eng::Services::graphics();
     for (const auto& f : g.pipeline.features())
         if (auto fog = std::dynamic_pointer_cast<AtmosphericFogRenderFeature>(f)) return fog;
     if (!g.shaders.Find(kAtmosphericFogShader)) RegisterAtmosphericFogShader(g.shaders);

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/services/Services.h"
 #include "game/ads/AdsManeger.h"
 #include "game/director/GameMeneger.h"
 #include "game/progression/EggInventory.h"
@@ -71,7 +72,7 @@ eng::GameObject* Window(eng::World& w, const char* name, eng::GameObject* canvas
 // ---- keys ----------------------------------------------------------------------------------
 
 void RunEndKeys::Update() {
-    if (eng::Ads::Get().Showing()) return;
+    if (eng::Services::ads().Showing()) return;
     const eng::InputState& in = world().input();
     if (in.GetKeyDown(eng::Key::Escape)) Escape();
     if (in.GetKeyDown(eng::Key::Enter)) Confirm();

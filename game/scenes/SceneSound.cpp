@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 #include "game/audio/MusicController.h"
 #include "game/content/SoundBank.h"
 
@@ -20,7 +21,7 @@ const content::GameSounds& Bank() {
 // program installed a mixer with those groups.
 eng::AudioSource* Player(eng::World& w, eng::GameObject* parent, const char* name, const char* group) {
     auto* source = w.CreateObject(name, parent->transform())->AddComponent<eng::AudioSource>();
-    if (eng::AudioMixer* mixer = eng::AudioMixer::Main()) source->outputAudioMixerGroup = mixer->FindGroup(group);
+    if (eng::AudioMixer* mixer = eng::Services::mixer()) source->outputAudioMixerGroup = mixer->FindGroup(group);
     return source;
 }
 

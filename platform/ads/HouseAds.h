@@ -4,9 +4,8 @@
 // game's own full-screen ads, with no network and no SDK.
 //
 //   plat::HouseAds ads(world, {.loadDelaySeconds = 1.5, .failLoads = false, .watchSeconds = 5});
-//   eng::Ads::Set(&ads);            // what the game's AdsManeger finds
-//   ...
-//   eng::Ads::Set(nullptr);         // before `ads` goes
+//   eng::ServiceScope in({.ads = &ads});   // what the game's AdsManeger finds
+//   ...                                    // `in` ends before `ads` goes
 //
 // A load is ready `loadDelaySeconds` of real time after it starts (or fails
 // then, with failLoads). Show covers the screen with a canvas "HouseAd"

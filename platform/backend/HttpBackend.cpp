@@ -1,7 +1,5 @@
 #include "platform/backend/HttpBackend.h"
 
-#include <optional>
-
 namespace plat {
 namespace {
 
@@ -26,68 +24,21 @@ struct Nothing {};
 
 HttpBackend::HttpBackend(BackendConfig config, eng::MainThreadQueue& mainThread)
     : config_(std::move(config)),
-      mainThread_(mainThread),
-      worker_(std::make_unique<JsonHttpWorker>(config_.baseUrl, config_.timeouts)) {}
+      client_({config_.baseUrl, config_.timeouts, {"not_logged_in", "log in before this call", 0}}, mainThread) {}
 
-HttpBackend::~HttpBackend() {
-    // Callbacks already posted check this flag and do nothing.
-    alive_->store(false);
-    worker_.reset();
-}
-
-template <class T>
-void HttpBackend::Send(std::string method, std::string path, std::optional<json> body, bool authorized,
-                       std::function<T(const json&)> parse, std::function<void(const T&)> onSuccess,
-                       eng::ErrorCallback onError) {
-    worker_->Enqueue([this, method = std::move(method), path = std::move(path), body = std::move(body), authorized,
-                      parse = std::move(parse), onSuccess = std::move(onSuccess),
-                      onError = std::move(onError)](JsonHttpWorker& w) {
-        auto alive = alive_;
-        auto fail = [&](eng::ServiceError error) {
-            mainThread_.Post([alive, onError, error] {
-                if (alive->load() && onError) onError(error);
-            });
-        };
-        if (authorized && ticket_.empty()) {
-            fail({"not_logged_in", "log in before this call", 0});
-            return;
-        }
-        JsonReply reply = w.Request(method, path, body ? &*body : nullptr, authorized ? ticket_ : std::string());
-        if (!reply.ok) {
-            if (reply.error.code == "cancelled") return; // shutting down: nobody is listening
-            if (reply.error.httpStatus == 401 && authorized) {
-                ticket_.clear();
-                loggedIn_->store(false);
-            }
-            fail(reply.error);
-            return;
-        }
-        std::optional<T> value;
-        try {
-            value.emplace(parse(reply.body));
-        } catch (const std::exception& e) {
-            fail({"bad_response", std::string("unexpected answer: ") + e.what(), 200});
-            return;
-        }
-        mainThread_.Post([alive, onSuccess, value = std::move(*value)] {
-            if (alive->load() && onSuccess) onSuccess(value);
-        });
-    });
-}
+HttpBackend::~HttpBackend() = default;
 
 void HttpBackend::LoginWithCustomId(const std::string& customId, bool createAccount,
                                     std::function<void(const eng::BackendLogin&)> onSuccess,
                                     eng::ErrorCallback onError) {
     json body = {{"title_id", config_.titleId}, {"custom_id", customId}, {"create_account", createAccount}};
-    auto loggedIn = loggedIn_;
-    Send<eng::BackendLogin>(
-        "POST", "/v1/client/login-custom-id", std::move(body), false,
-        [this, loggedIn](const json& r) {
+    client_.Call<eng::BackendLogin>(
+        "POST", "/v1/client/login-custom-id", std::move(body), Bearer::None,
+        [this](const json& r) {
             eng::BackendLogin login{r.at("player_id").get<std::string>(), r.at("newly_created").get<bool>()};
             // Parsing runs on the worker, so the ticket is in place before
             // any call queued after this one goes out.
-            ticket_ = r.at("session_ticket").get<std::string>();
-            loggedIn->store(true);
+            client_.SetTicket(r.at("session_ticket").get<std::string>());
             return login;
         },
         std::move(onSuccess), std::move(onError));
@@ -95,8 +46,8 @@ void HttpBackend::LoginWithCustomId(const std::string& customId, bool createAcco
 
 void HttpBackend::UpdateDisplayName(const std::string& displayName, eng::DoneCallback onSuccess,
                                     eng::ErrorCallback onError) {
-    Send<Nothing>(
-        "POST", "/v1/client/display-name", json{{"display_name", displayName}}, true,
+    client_.Call<Nothing>(
+        "POST", "/v1/client/display-name", json{{"display_name", displayName}}, Bearer::Ticket,
         [](const json&) { return Nothing{}; },
         [onSuccess = std::move(onSuccess)](const Nothing&) {
             if (onSuccess) onSuccess();
@@ -107,8 +58,8 @@ void HttpBackend::UpdateDisplayName(const std::string& displayName, eng::DoneCal
 void HttpBackend::GetUserData(std::function<void(const std::map<std::string, eng::UserDataRecord>&)> onSuccess,
                               eng::ErrorCallback onError) {
     using Data = std::map<std::string, eng::UserDataRecord>;
-    Send<Data>(
-        "GET", "/v1/client/user-data", std::nullopt, true,
+    client_.Call<Data>(
+        "GET", "/v1/client/user-data", std::nullopt, Bearer::Ticket,
         [](const json& r) {
             Data data;
             for (const auto& [key, v] : r.at("data").items())
@@ -122,8 +73,8 @@ void HttpBackend::UpdateUserData(const std::map<std::string, std::string>& data,
                                  eng::ErrorCallback onError) {
     json values = json::object();
     for (const auto& [key, value] : data) values[key] = value;
-    Send<Nothing>(
-        "POST", "/v1/client/user-data", json{{"data", values}}, true, [](const json&) { return Nothing{}; },
+    client_.Call<Nothing>(
+        "POST", "/v1/client/user-data", json{{"data", values}}, Bearer::Ticket, [](const json&) { return Nothing{}; },
         [onSuccess = std::move(onSuccess)](const Nothing&) {
             if (onSuccess) onSuccess();
         },
@@ -136,8 +87,8 @@ void HttpBackend::UpdateStatistics(const std::vector<eng::StatisticUpdate>& stat
     json list = json::array();
     for (const auto& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});
     using Kept = std::vector<eng::StatisticUpdate>;
-    Send<Kept>(
-        "POST", "/v1/client/statistics", json{{"statistics", list}}, true,
+    client_.Call<Kept>(
+        "POST", "/v1/client/statistics", json{{"statistics", list}}, Bearer::Ticket,
         [](const json& r) {
             Kept kept;
             for (const auto& s : r.at("statistics"))
@@ -152,7 +103,7 @@ void HttpBackend::GetLeaderboard(const std::string& statistic, int start, int ma
                                  eng::ErrorCallback onError) {
     const std::string path = "/v1/client/leaderboard?statistic=" + UrlEncode(statistic) +
                              "&start=" + std::to_string(start) + "&max=" + std::to_string(max);
-    Send<std::vector<eng::LeaderboardRow>>("GET", path, std::nullopt, true, ParseEntries, std::move(onSuccess),
+    client_.Call<std::vector<eng::LeaderboardRow>>("GET", path, std::nullopt, Bearer::Ticket, ParseEntries, std::move(onSuccess),
                                            std::move(onError));
 }
 
@@ -161,7 +112,7 @@ void HttpBackend::GetLeaderboardAroundPlayer(const std::string& statistic, int m
                                              eng::ErrorCallback onError) {
     const std::string path =
         "/v1/client/leaderboard-around-player?statistic=" + UrlEncode(statistic) + "&max=" + std::to_string(max);
-    Send<std::vector<eng::LeaderboardRow>>("GET", path, std::nullopt, true, ParseEntries, std::move(onSuccess),
+    client_.Call<std::vector<eng::LeaderboardRow>>("GET", path, std::nullopt, Bearer::Ticket, ParseEntries, std::move(onSuccess),
                                            std::move(onError));
 }
 
@@ -177,8 +128,8 @@ void HttpBackend::GetTitleData(const std::vector<std::string>& keys,
         }
     }
     using Data = std::map<std::string, std::string>;
-    Send<Data>(
-        "GET", path, std::nullopt, true,
+    client_.Call<Data>(
+        "GET", path, std::nullopt, Bearer::Ticket,
         [](const json& r) {
             Data data;
             for (const auto& [key, v] : r.at("data").items()) data[key] = v.get<std::string>();

@@ -12,11 +12,8 @@
 // unanswered calls without running their callbacks.
 #include "engine/services/Backend.h"
 #include "engine/services/MainThreadQueue.h"
-#include "platform/backend/JsonHttpWorker.h"
+#include "platform/backend/JsonServiceClient.h"
 
-#include <atomic>
-#include <optional>
-#include <memory>
 #include <string>
 
 namespace plat {
@@ -53,25 +50,11 @@ public:
     void GetTitleData(const std::vector<std::string>& keys,
                       std::function<void(const std::map<std::string, std::string>&)> onSuccess,
                       eng::ErrorCallback onError) override;
-    bool IsLoggedIn() const override { return loggedIn_->load(); }
+    bool IsLoggedIn() const override { return client_.HasSession(); }
 
 private:
-    // Queues one API call: on the worker, sends it (with the ticket when
-    // `authorized`), turns the answer into T with `parse` and posts the
-    // outcome to the main thread.
-    template <class T>
-    void Send(std::string method, std::string path, std::optional<nlohmann::json> body, bool authorized,
-              std::function<T(const nlohmann::json&)> parse, std::function<void(const T&)> onSuccess,
-              eng::ErrorCallback onError);
-
     BackendConfig config_;
-    eng::MainThreadQueue& mainThread_;
-    // Worker-side state: only the worker thread touches the ticket.
-    std::string ticket_;
-    // Shared with posted tasks, which may run after this object is gone.
-    std::shared_ptr<std::atomic<bool>> loggedIn_ = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-    std::unique_ptr<JsonHttpWorker> worker_;
+    JsonServiceClient client_;
 };
 
 } // namespace plat

@@ -14,8 +14,8 @@
 // server behaves. Destroying the worker drops queued jobs and cuts the one in
 // flight; it never waits for a slow server.
 //
-// The backend and game-services adapters build on this and hand results to
-// the game's main thread themselves (eng::MainThreadQueue).
+// JsonServiceClient builds on this and hands results to the game's main
+// thread; the backend and game-services adapters use that.
 #include "engine/services/Backend.h"
 
 #include <nlohmann/json.hpp>
@@ -87,6 +87,8 @@ private:
 };
 
 // Percent-encodes a query value or path segment (RFC 3986 unreserved kept).
+// Hand-written: cpp-httplib's encoder lives in httplib::detail, outside its
+// API, and keeps ! * ' ( ) unencoded.
 std::string UrlEncode(const std::string& text);
 
 } // namespace plat

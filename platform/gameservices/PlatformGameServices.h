@@ -12,11 +12,8 @@
 // to `mainThread`, in call order. Destroying it drops unanswered calls.
 #include "engine/services/GameServices.h"
 #include "engine/services/MainThreadQueue.h"
-#include "platform/backend/JsonHttpWorker.h"
+#include "platform/backend/JsonServiceClient.h"
 
-#include <atomic>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace plat {
@@ -34,7 +31,7 @@ public:
     ~PlatformGameServices() override;
 
     void SignIn(eng::DoneCallback onSuccess, eng::ErrorCallback onError) override;
-    bool IsSignedIn() const override { return signedIn_->load(); }
+    bool IsSignedIn() const override { return client_.HasSession(); }
     void OpenSavedGame(const std::string& name, std::function<void(const eng::SavedGame&)> onSuccess,
                        eng::ErrorCallback onError) override;
     void CommitSavedGame(const std::string& name, const eng::SavedGameUpdate& update,
@@ -44,20 +41,8 @@ public:
                                    std::function<void(double)> onSuccess, eng::ErrorCallback onError) override;
 
 private:
-    // Runs on the worker: sends the call, maps the answer, posts the outcome.
-    // `parse` gets the reply and may turn an error into a success (a saved
-    // game that doesn't exist yet).
-    template <class T>
-    void Send(std::string method, std::string path, std::optional<nlohmann::json> body, bool authorized,
-              std::function<std::optional<T>(const JsonReply&)> parse, std::function<void(const T&)> onSuccess,
-              eng::ErrorCallback onError);
-
     GameServicesConfig config_;
-    eng::MainThreadQueue& mainThread_;
-    std::string ticket_; // worker thread only
-    std::shared_ptr<std::atomic<bool>> signedIn_ = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-    std::unique_ptr<JsonHttpWorker> worker_;
+    JsonServiceClient client_;
 };
 
 } // namespace plat

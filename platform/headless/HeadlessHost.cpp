@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/Services.h"
 
 namespace plat {
 namespace {
@@ -28,20 +29,18 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : options_(options) {
     if (options_.frameTime <= 0.0) options_.frameTime = 1.0 / 60.0;
 }
 
-HeadlessHost::~HeadlessHost() {
-    if (&eng::PlatformServices::Get() == &services_) eng::PlatformServices::Set(nullptr);
-}
+HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::Attach(eng::World& world) {
     attached_ = &world;
     world.SetRenderHook([this](eng::World& w) { Render(w); });
-    eng::PlatformServices::Set(&services_);
+    installed_.emplace(eng::ServiceSlots{.platform = &services_});
     resizePending_ = true;
 }
 
 void HeadlessHost::Detach(eng::World& world) {
     world.SetRenderHook(nullptr);
-    if (&eng::PlatformServices::Get() == &services_) eng::PlatformServices::Set(nullptr);
+    installed_.reset();
     if (attached_ == &world) attached_ = nullptr;
 }
 
@@ -59,7 +58,7 @@ void HeadlessHost::PumpEvents(eng::World& world) {
 }
 
 void HeadlessHost::Render(eng::World& world) {
-    eng::Graphics& g = eng::Graphics::Current();
+    eng::Graphics& g = eng::Services::graphics();
     stats_ = {};
     g.TargetSize(options_.width, options_.height, stats_.targetWidth, stats_.targetHeight);
     time_ += options_.frameTime;

@@ -16,6 +16,9 @@
 #include "platform/headless/MemoryServices.h"
 
 #include "engine/render/RenderList.h"
+#include "engine/services/Services.h"
+
+#include <optional>
 
 namespace plat {
 
@@ -47,6 +50,7 @@ public:
 private:
     HeadlessOptions options_;
     MemoryServices services_;
+    std::optional<eng::ServiceScope> installed_;  // services_, while a world is attached
     eng::RenderList list_;
     FrameStats stats_;
     eng::World* attached_ = nullptr;

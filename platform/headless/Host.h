@@ -22,6 +22,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/services/Platform.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 class World;
@@ -46,7 +47,7 @@ public:
     virtual ~Host() = default;
 
     // Installs the render hook on world, the platform services
-    // (PlatformServices::Set), and posts the current window size.
+    // (the registry's platform slot, eng::Services), and posts the current window size.
     virtual void Attach(eng::World& world) = 0;
     // Removes the hook and uninstalls the services.
     virtual void Detach(eng::World& world) = 0;
@@ -79,7 +80,7 @@ public:
     // the number run.
     int Run(eng::World& world, int maxFrames = -1);
 
-    eng::Graphics& graphics() { return eng::Graphics::Current(); }
+    eng::Graphics& graphics() { return eng::Services::graphics(); }
 };
 
 struct HeadlessOptions {

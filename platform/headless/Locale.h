@@ -8,6 +8,8 @@
 // A desktop has no "phone language"; the POSIX locale variables are the
 // closest thing, read in the order the C library gives them priority.
 // "C", "POSIX", an empty or an unreadable value all mean "en".
+// Read by hand: only the two-letter prefix of the name matters, and
+// newlocale() would also demand that the locale is installed.
 #include <string>
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // MemoryServices — the platform services of a headless run.
 //
 //   plat::MemoryServices services;              // language from the locale
-//   eng::PlatformServices::Set(&services);      // the host does this for you
+//   eng::ServiceScope in({.platform = &services}); // the host does this for you
 //   services.OpenURL("https://x");  services.OpenedUrls()  // {"https://x"}
 //
 // The clipboard lives in memory, opened web addresses are recorded (tests

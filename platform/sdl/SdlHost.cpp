@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderList.h"
+#include "engine/services/Services.h"
 #include "platform/headless/PngWriter.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/GlSceneRenderer.h"
@@ -49,12 +51,12 @@ public:
 
     void Attach(eng::World& world) override {
         world.SetRenderHook([this](eng::World& w) { Render(w); });
-        eng::PlatformServices::Set(services_.get());
+        installed_.emplace(eng::ServiceSlots{.platform = services_.get()});
         resizePending_ = true;
     }
     void Detach(eng::World& world) override {
         world.SetRenderHook(nullptr);
-        if (&eng::PlatformServices::Get() == services_.get()) eng::PlatformServices::Set(nullptr);
+        installed_.reset();
     }
     void PumpEvents(eng::World& world) override;
     void BeginFrame() override {}
@@ -91,6 +93,7 @@ private:
     SDL_AudioDeviceID audioDevice_ = 0;
     AudioLink audio_;
     std::unique_ptr<SdlServices> services_;
+    std::optional<eng::ServiceScope> installed_;  // services_, while a world is attached
     std::unique_ptr<GlSceneRenderer> scene_;
     std::unique_ptr<GlUiRenderer> ui_;
     std::unique_ptr<GlTarget> present_;
@@ -163,7 +166,7 @@ bool SdlHost::Open(std::string* error, SdlError* kind) {
 
     services_ = std::make_unique<SdlServices>();
     UpdateDrawableSize();
-    audio_.mixer = options_.mixer ? options_.mixer : eng::AudioMixer::Main();
+    audio_.mixer = options_.mixer ? options_.mixer : eng::Services::mixer();
     if (options_.audio) OpenAudio();
     eng::Log::Info(std::string("window ") + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) + ", " +
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -192,7 +195,7 @@ void SdlHost::OpenAudio() {
 }
 
 void SdlHost::Shutdown() {
-    if (&eng::PlatformServices::Get() == services_.get()) eng::PlatformServices::Set(nullptr);
+    installed_.reset();
     if (audioDevice_) {
         SDL_CloseAudioDevice(audioDevice_);
         audioDevice_ = 0;
@@ -236,7 +239,7 @@ int SdlHost::PointerIdForFinger(SDL_FingerID finger) {
 void SdlHost::PumpEvents(eng::World& world) {
     // Without a mixer of its own, the device plays the app's main mixer,
     // which may be installed or replaced at any time.
-    if (!options_.mixer && audio_.mixer != eng::AudioMixer::Main()) SetMixer(eng::AudioMixer::Main());
+    if (!options_.mixer && audio_.mixer != eng::Services::mixer()) SetMixer(eng::Services::mixer());
     if (resizePending_) {
         world.PostInput(eng::InputEvent::Resize(drawableW_, drawableH_));
         resizePending_ = false;
@@ -312,7 +315,7 @@ void SdlHost::PumpEvents(eng::World& world) {
 }
 
 void SdlHost::Render(eng::World& world) {
-    eng::Graphics& g = eng::Graphics::Current();
+    eng::Graphics& g = eng::Services::graphics();
     stats_ = {};
     int tw = 1, th = 1;
     g.TargetSize(drawableW_, drawableH_, tw, th);
@@ -344,7 +347,7 @@ void SdlHost::Render(eng::World& world) {
 }
 
 void SdlHost::Present() {
-    eng::QualitySettings& q = eng::Graphics::Current().quality;
+    eng::QualitySettings& q = eng::Services::graphics().quality;
     const int interval = q.vSyncCount > 0 ? 1 : 0;
     if (interval != swapInterval_) {
         SDL_GL_SetSwapInterval(interval);

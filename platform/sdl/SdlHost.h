@@ -49,7 +49,7 @@ struct SdlHostOptions {
     // a missing display is an error. SDL_VIDEODRIVER=offscreen also allows it.
     bool allowOffscreen = false;
     std::string title = "dragonlanes";
-    // The mixer the device plays; nullptr: eng::AudioMixer::Main(), followed
+    // The mixer the device plays; nullptr: eng::Services::mixer(), followed
     // as the app installs or replaces it.
     eng::AudioMixer* mixer = nullptr;
 };
@@ -60,7 +60,7 @@ enum class SdlError { None, NoDisplay, NoOpenGL, NoFont, Other };
 std::unique_ptr<Host> MakeSdlHost(const SdlHostOptions& options, std::string* error, SdlError* kind = nullptr);
 
 // Points the audio callback at another mixer (nullptr: back to following
-// AudioMixer::Main()). Safe while the device plays. A no-op for hosts that
+// Services::mixer()). Safe while the device plays. A no-op for hosts that
 // are not SdlHosts.
 void SetAudioMixer(Host& host, eng::AudioMixer* mixer);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Runs png_stats.py (Python's zlib decodes the file, independent of our
-// encoder) and parses its one JSON line.
+// Runs png_stats.py (Python's zlib decodes the file, independent of libpng
+// which writes it) and parses its one JSON line.
 #include <cstdio>
 #include <string>
 #include <vector>

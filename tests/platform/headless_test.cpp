@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/Services.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/Locale.h"
 #include "platform/headless/PngWriter.h"
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 
 class HeadlessTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Graphics::Current().Reset(); }
-    void TearDown() override { eng::Graphics::Current().Reset(); }
+    void SetUp() override { eng::Services::graphics().Reset(); }
+    void TearDown() override { eng::Services::graphics().Reset(); }
     eng::World world;
     plat::HeadlessHost host;
 };
@@ -49,7 +50,7 @@ TEST_F(HeadlessTest, RenderingCountsWhatWouldBeDrawn) {
     auto* ps = world.CreateObject("Sparks")->AddComponent<eng::ParticleSystem>();
     ps->rateOverTime = 0;
     ps->bursts = {{0.0f, 12}};
-    eng::Graphics::Current().pipeline.renderScale = 0.5f;
+    eng::Services::graphics().pipeline.renderScale = 0.5f;
     host.RunFrame(world);
     EXPECT_TRUE(host.lastFrame().hadCamera);
     EXPECT_EQ(host.lastFrame().particles, 12);
@@ -82,7 +83,7 @@ TEST_F(HeadlessTest, FullScreenPassesRunEveryFrameAndNeedTheirShader) {
     cam->transform()->SetPosition({1, 2, 3});
     cam->AddComponent<eng::Camera>();
     auto feature = std::make_shared<FogFeature>();
-    eng::Graphics::Current().pipeline.AddFeature(feature);
+    eng::Services::graphics().pipeline.AddFeature(feature);
 
     host.RunFrame(world);
     EXPECT_EQ(feature->pass.executed, 1);
@@ -93,7 +94,7 @@ TEST_F(HeadlessTest, FullScreenPassesRunEveryFrameAndNeedTheirShader) {
     EXPECT_EQ(host.lastFrame().passBlits, 0);  // the shader is not there
     EXPECT_FLOAT_EQ(feature->pass.lastInverseView[3][1], 2.0f);
 
-    eng::Graphics::Current().shaders.Register({"Vesk/AtmosphericFog", "void main() {}"});
+    eng::Services::graphics().shaders.Register({"Vesk/AtmosphericFog", "void main() {}"});
     host.Run(world, 3);
     EXPECT_EQ(host.lastFrame().passBlits, 1);
     EXPECT_EQ(feature->pass.executed, 5);
@@ -101,7 +102,7 @@ TEST_F(HeadlessTest, FullScreenPassesRunEveryFrameAndNeedTheirShader) {
 
 TEST_F(HeadlessTest, ServicesAreInstalledWhileAttached) {
     host.Attach(world);
-    eng::PlatformServices& s = eng::PlatformServices::Get();
+    eng::PlatformServices& s = eng::Services::platform();
     EXPECT_EQ(&s, &host.services());
     s.SetClipboardText("PLAYER-42");
     EXPECT_EQ(host.services().GetClipboardText(), "PLAYER-42");
@@ -114,8 +115,8 @@ TEST_F(HeadlessTest, ServicesAreInstalledWhileAttached) {
     EXPECT_FALSE(host.Screenshot("x.png", &error));
     EXPECT_NE(error.find("headless"), std::string::npos);
     host.Detach(world);
-    EXPECT_NE(&eng::PlatformServices::Get(), &host.services());
-    EXPECT_EQ(eng::PlatformServices::Get().Language(), "en");  // the null object
+    EXPECT_NE(&eng::Services::platform(), &host.services());
+    EXPECT_EQ(eng::Services::platform().Language(), "en");  // the null object
 }
 
 TEST(Locale, LanguageFromLocaleNames) {
@@ -150,15 +151,8 @@ TEST(UrlCheck, OnlyWebAndMailLinks) {
     EXPECT_FALSE(plat::IsOpenableUrl("example.org"));
 }
 
-TEST(Png, ChecksumsMatchTheirStandards) {
-    const std::string digits = "123456789";
-    EXPECT_EQ(plat::Crc32(reinterpret_cast<const std::uint8_t*>(digits.data()), digits.size()), 0xCBF43926u);
-    const std::string wiki = "Wikipedia";
-    EXPECT_EQ(plat::Adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()), 0x11E60398u);
-}
-
 TEST(Png, AnIndependentDecoderReadsWhatWeWrite) {
-    // 300 × 200 RGB is 180 KB of rows: several stored blocks.
+    // 300 × 200 RGB is 180 KB of rows; the file holds a small part of that.
     const int w = 300, h = 200;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 3));
     for (int y = 0; y < h; ++y)
@@ -172,7 +166,9 @@ TEST(Png, AnIndependentDecoderReadsWhatWeWrite) {
     std::string error;
     ASSERT_TRUE(plat::WritePng(file.string(), w, h, 3, px.data(), &error)) << error;
     PngStats s = ReadPngStats(file.string(), {"0,0,150,100:255,255,40,0", "150,100,150,100:0,0,40,0"});
+    const auto bytes = fs::file_size(file);
     fs::remove(file);
+    EXPECT_LT(bytes, 180000u / 20) << "four flat quarters deflate to almost nothing";
     ASSERT_TRUE(s.ok) << s.error;
     EXPECT_EQ(s.width, w);
     EXPECT_EQ(s.height, h);

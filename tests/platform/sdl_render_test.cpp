@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/services/Services.h"
 #include "game/content/MeshBuilder.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -42,7 +43,7 @@ std::string TempFile(const char* name, const char* extension = ".png") {
 class SdlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
         ASSERT_TRUE(xvfb_.ok()) << "Xvfb could not be started (install the xvfb package)";
         plat::SdlHostOptions options;
         options.audio = false;
@@ -55,7 +56,7 @@ protected:
     void TearDown() override {
         if (host_) host_->Detach(world_);
         host_.reset();
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
     }
 
     // Camera above and behind, five lane slabs, rocks, a sprite, sparks, and
@@ -156,7 +157,7 @@ TEST_F(SdlRenderTest, SceneAndTextInTwoScriptsReachTheScreenshot) {
 
 TEST_F(SdlRenderTest, AFullScreenPassSeesColourAndDepth) {
     // Paints geometry (depth < 1) magenta and leaves the sky as it was.
-    eng::Graphics::Current().shaders.Register({"Test/MarkGeometry", R"(#version 330 core
+    eng::Services::graphics().shaders.Register({"Test/MarkGeometry", R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D _MainTex;
 uniform sampler2D _CameraDepthTexture;
@@ -174,7 +175,7 @@ void main() {
     auto feature = std::make_shared<Feature>();
     feature->pass.material = std::make_shared<eng::Material>("Mark", "Test/MarkGeometry");
     feature->pass.material->SetColor("_Color", Color::magenta);
-    eng::Graphics::Current().pipeline.AddFeature(feature);
+    eng::Services::graphics().pipeline.AddFeature(feature);
     world_.Find("Canvas")->SetActive(false);
 
     host_->Run(world_, 3);
@@ -190,8 +191,8 @@ void main() {
 }
 
 TEST_F(SdlRenderTest, RenderScaleShrinksTheTargetNotTheScreenshot) {
-    eng::Graphics::Current().pipeline.renderScale = 0.5f;
-    eng::Graphics::Current().quality.SetQualityLevel(1);
+    eng::Services::graphics().pipeline.renderScale = 0.5f;
+    eng::Services::graphics().quality.SetQualityLevel(1);
     host_->Run(world_, 2);
     EXPECT_EQ(host_->lastFrame().targetWidth, 270);
     EXPECT_EQ(host_->lastFrame().targetHeight, 480);
@@ -283,7 +284,7 @@ TEST_F(SdlRenderTest, TheSunCastsShadowsWhenThePresetHasThem) {
     }
     int brightness[2] = {};
     for (int preset : {0, 1}) {  // "High" has shadows, "Medium" not
-        eng::Graphics::Current().quality.SetQualityLevel(preset);
+        eng::Services::graphics().quality.SetQualityLevel(preset);
         host_->Run(scene, 2);
         const std::string file = TempFile("dl_shadow");
         std::string error;
@@ -299,7 +300,7 @@ TEST_F(SdlRenderTest, TheSunCastsShadowsWhenThePresetHasThem) {
 }
 
 TEST_F(SdlRenderTest, ServicesUseTheSystemClipboardAndOnlyOpenWebLinks) {
-    eng::PlatformServices& services = eng::PlatformServices::Get();
+    eng::PlatformServices& services = eng::Services::platform();
     EXPECT_EQ(&services, &host_->services());
     services.SetClipboardText("Игрок-42");
     EXPECT_EQ(services.GetClipboardText(), "Игрок-42");

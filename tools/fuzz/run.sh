@@ -26,6 +26,7 @@ SOURCES=(
   "$ROOT/engine/core/Log.cpp"
   "$ROOT/engine/core/Random.cpp"
   "$ROOT/engine/core/Math.cpp"
+  "$ROOT/engine/codec/Base64.cpp"
 )
 FLAGS=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -fno-omit-frame-pointer -I"$ROOT")

@@ -1,8 +1,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace eng;
 
@@ -17,10 +19,11 @@ struct SourceFixture : ::testing::Test {
     World world;
     AudioSource* music = nullptr;
     AudioSource* sfx = nullptr;
+    std::optional<ServiceScope> installed;  // mixer, as the main one
 
     SourceFixture() {
         AddStandardGroups(mixer);
-        AudioMixer::SetMain(&mixer);
+        installed.emplace(ServiceSlots{.mixer = &mixer});
         AttachAudioMixer(world, mixer);
         music = world.CreateObject("Music")->AddComponent<AudioSource>();
         music->outputAudioMixerGroup = mixer.FindGroup("Music");

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 
 using namespace eng;
 using namespace enginetest;
@@ -307,9 +308,9 @@ TEST(Objects, WorldTeardownRunsOnDestroyAndFreesEverything) {
         GameObject* o = world.CreateObject("O");
         o->AddComponent<Probe>(&log);
         world.CreateObject("Child", o->transform())->AddComponent<Probe>(&log, "child");
-        EXPECT_EQ(World::Current(), &world);
+        EXPECT_EQ(Services::world(), &world);
     }
-    EXPECT_EQ(World::Current(), nullptr);
+    EXPECT_EQ(Services::world(), nullptr);
     EXPECT_EQ(CountOf(log, "OnDestroy"), 1);
     EXPECT_EQ(CountOf(log, "child.OnDestroy"), 1);
     EXPECT_EQ(ObjectTable::LiveCount(), before);

@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/services/Services.h"
 
 namespace {
 using eng::Color;
@@ -205,7 +206,7 @@ TEST(ShaderLibrary, BuiltinsAreKnownAndCustomShadersCanComeAndGo) {
 }
 
 TEST(Graphics, ResetRestoresDefaults) {
-    eng::Graphics& g = eng::Graphics::Current();
+    eng::Graphics& g = eng::Services::graphics();
     g.pipeline.renderScale = 0.5f;
     g.quality.SetQualityLevel(2);
     g.shaders.Register({"X", "void main(){}"});

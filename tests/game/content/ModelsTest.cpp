@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
 #include "game/combat/PowerUpObject.h"
 #include "game/content/DragonModel.h"
 #include "game/content/EnemyModel.h"
@@ -118,8 +119,8 @@ TEST(TrackModels, BackdropIsRedressedPerLocation) {
 
 class RigTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Graphics::Current().Reset(); }
-    void TearDown() override { eng::Graphics::Current().Reset(); }
+    void SetUp() override { eng::Services::graphics().Reset(); }
+    void TearDown() override { eng::Services::graphics().Reset(); }
     eng::World world;
 };
 
@@ -183,7 +184,7 @@ TEST_F(RigTest, ShadowLiesFlatWithTheShadowTexture) {
     eng::SpriteRenderer* s = BuildShadow(world, nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->sprite, "dragon_shadow");
-    auto tex = eng::Graphics::Current().textures.Find("dragon_shadow");
+    auto tex = eng::Services::graphics().textures.Find("dragon_shadow");
     ASSERT_TRUE(tex);
     EXPECT_GT(tex->GetPixel(32, 32).a, 0.9f);   // dark in the middle
     EXPECT_EQ(tex->GetPixel(0, 0).a, 0.0f);     // clear at the corner

@@ -4,12 +4,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 #include "game/audio/MusicController.h"
 #include "game/record/DataPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,7 +20,7 @@ eng::AudioClipPtr Clip(const char* name) { return eng::AudioClip::Create(name, s
 class MusicControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::AudioMixer::SetMain(&mixer);
+        installedMixer.emplace(eng::ServiceSlots{.mixer = &mixer});
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
         eng::GameObject* o = world.CreateObject("Music");
         music = o->AddComponent<dl::MusicController>();
@@ -32,6 +34,7 @@ protected:
     void TearDown() override { dl::DataPlayer::dataPlayer.reset(); }
 
     eng::AudioMixer mixer; // outlives the world's sources
+    std::optional<eng::ServiceScope> installedMixer;
     eng::World world;
     eng::Ref<dl::MusicController> music;
 };

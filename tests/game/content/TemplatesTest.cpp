@@ -11,6 +11,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/Services.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
@@ -35,7 +36,7 @@ protected:
     }
     static void TearDownTestSuite() { templates_.reset(); }
     void SetUp() override {
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
         dl::CombatLayers::Configure(world.physics());
         dl::PlayerController::SpeedJobects = 0.0f;  // nothing travels unless a test says so
     }

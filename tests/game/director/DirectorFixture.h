@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Services.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
 #include "game/record/DataPlayer.h"
@@ -59,13 +61,14 @@ protected:
 
     testutil::TempDir dir{"dl-director"};
     std::unique_ptr<eng::Prefs> prefs;
+    std::optional<eng::ServiceScope> installedPrefs;  // prefs, in the registry
 
     void SetUp() override {
         // The real save in a temporary store: records with the tutorial done are written.
         dl::SaveLib::Configure(dl::SaveSettings{});
         dl::SaveLib::KEY_VALUE_JSON.clear();
         prefs = std::make_unique<eng::Prefs>(dir.path());
-        eng::Prefs::SetCurrent(prefs.get());
+        installedPrefs.emplace(eng::ServiceSlots{.prefs = prefs.get()});
         dl::LangManager::localizator.Use(dl::TextTables::English());
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
         rec().FirstStudy = true;   // a returning player (the tutorial's record is never written)
@@ -96,7 +99,7 @@ protected:
 
     void TearDown() override {
         dl::DataPlayer::dataPlayer.reset();
-        eng::Prefs::SetCurrent(nullptr);
+        installedPrefs.reset();
         dl::SaveLib::KEY_VALUE_JSON.clear();
     }
 

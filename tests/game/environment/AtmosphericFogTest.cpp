@@ -12,6 +12,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderPipeline.h"
 #include "game/environment/AtmosphericFog.h"
+#include "engine/services/Services.h"
 
 namespace {
 using Feature = dl::AtmosphericFogRenderFeature;
@@ -29,8 +30,8 @@ public:
 
 class AtmosphericFogTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Graphics::Current().Reset(); }
-    void TearDown() override { eng::Graphics::Current().Reset(); }
+    void SetUp() override { eng::Services::graphics().Reset(); }
+    void TearDown() override { eng::Services::graphics().Reset(); }
 
     eng::CameraData Camera() const {
         eng::CameraData c;
@@ -41,7 +42,7 @@ protected:
     }
     // One frame as a host runs it: collect the passes, execute them at their event.
     int RunFrame(RecordingContext& ctx) {
-        const auto passes = eng::Graphics::Current().pipeline.CollectPasses(Camera());
+        const auto passes = eng::Services::graphics().pipeline.CollectPasses(Camera());
         ctx.camera = Camera();
         ctx.target = {270, 480, true};
         for (auto e : {eng::RenderPassEvent::BeforeRenderingOpaques, eng::RenderPassEvent::AfterRenderingOpaques,
@@ -70,7 +71,7 @@ TEST_F(AtmosphericFogTest, DefaultsAreTheTable) {
 }
 
 TEST_F(AtmosphericFogTest, PassCarriesEverySettingAndTheCameraMatrix) {
-    dl::RegisterAtmosphericFogShader(eng::Graphics::Current().shaders);
+    dl::RegisterAtmosphericFogShader(eng::Services::graphics().shaders);
     auto fog = std::make_shared<Feature>();
     // Distinct values, so a property wired to the wrong field shows.
     Feature::Settings& s = fog->settings;
@@ -87,7 +88,7 @@ TEST_F(AtmosphericFogTest, PassCarriesEverySettingAndTheCameraMatrix) {
     s.extraFogHeightPower = 0.7f;
     s.directionalIntesity = 0.8f;
     s.directionalPower = 6.0f;
-    eng::Graphics::Current().pipeline.AddFeature(fog);
+    eng::Services::graphics().pipeline.AddFeature(fog);
 
     RecordingContext ctx;
     EXPECT_EQ(RunFrame(ctx), 1);
@@ -135,14 +136,14 @@ TEST_F(AtmosphericFogTest, PassCarriesEverySettingAndTheCameraMatrix) {
 
 TEST_F(AtmosphericFogTest, WithoutTheShaderThePassDoesNothing) {
     auto fog = std::make_shared<Feature>();
-    eng::Graphics::Current().pipeline.AddFeature(fog);
+    eng::Services::graphics().pipeline.AddFeature(fog);
     RecordingContext ctx;
     EXPECT_EQ(RunFrame(ctx), 1);  // queued, but empty-handed
     EXPECT_EQ(ctx.blits, 0);
     EXPECT_FALSE(fog->pass().material);
 
     // Registered later (the shader library is filled after the pipeline), it starts working.
-    dl::RegisterAtmosphericFogShader(eng::Graphics::Current().shaders);
+    dl::RegisterAtmosphericFogShader(eng::Services::graphics().shaders);
     RunFrame(ctx);
     EXPECT_EQ(ctx.blits, 1);
 

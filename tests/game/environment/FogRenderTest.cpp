@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/environment/AtmosphericFog.h"
+#include "engine/services/Services.h"
 #include "game/content/MeshBuilder.h"
 #include "game/content/TrackModel.h"
 #include "platform/sdl/SdlHost.h"
@@ -28,7 +29,7 @@ using eng::Color;
 class FogRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
         ASSERT_TRUE(xvfb_.ok()) << "Xvfb could not be started (install the xvfb package)";
         plat::SdlHostOptions options;
         options.audio = false;
@@ -57,7 +58,7 @@ protected:
     void TearDown() override {
         if (host_) host_->Detach(world_);
         host_.reset();
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
     }
 
     PngStats Shot(const char* name, const std::vector<std::string>& regions) {
@@ -77,12 +78,12 @@ protected:
 };
 
 TEST_F(FogRenderTest, FogCoversTheDistanceAndTheSkyNotTheNearRock) {
-    dl::RegisterAtmosphericFogShader(eng::Graphics::Current().shaders);
+    dl::RegisterAtmosphericFogShader(eng::Services::graphics().shaders);
     auto fog = std::make_shared<dl::AtmosphericFogRenderFeature>();
     fog->settings.color = Color::magenta;   // unmistakable
     fog->settings.fogDensity = 0.01f;       // 63 percent at 100 units, 15 at the near block
     fog->settings.directionalIntesity = 0;  // no sun tint: the fog is plain magenta
-    eng::Graphics::Current().pipeline.AddFeature(fog);
+    eng::Services::graphics().pipeline.AddFeature(fog);
 
     // Regions in window pixels (540 × 960): the whole view, the top band (sky
     // and the far track), the near block at the bottom middle.
@@ -96,7 +97,7 @@ TEST_F(FogRenderTest, FogCoversTheDistanceAndTheSkyNotTheNearRock) {
     EXPECT_GT(fogged.regions[2], 100 * 100 / 2);        // the near block stays white
 
     // The same scene without the pass: no magenta anywhere.
-    eng::Graphics::Current().pipeline.ClearFeatures();
+    eng::Services::graphics().pipeline.ClearFeatures();
     PngStats clear = Shot("dl_fog_off", regions);
     ASSERT_TRUE(clear.ok) << clear.error;
     EXPECT_EQ(clear.regions[0], 0);

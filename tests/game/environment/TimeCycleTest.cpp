@@ -14,6 +14,7 @@
 #include "game/environment/TimeCycle.h"
 #include "game/environment/TimeCycleTuning.h"
 #include "game/tuning/DataFile.h"
+#include "engine/services/Services.h"
 
 namespace {
 using eng::Color;
@@ -27,7 +28,7 @@ void ExpectColor(const Color& got, const Color& want, const std::string& what) {
 class TimeCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
         env = dl::EnvironmentTuning::Load();
         eng::GameObject* sun = world.CreateObject("Sun");
         light = sun->AddComponent<eng::Light>();
@@ -39,10 +40,10 @@ protected:
         cycle->fogFeature = fog;
         env.ApplyTo(*cycle);
     }
-    void TearDown() override { eng::Graphics::Current().Reset(); }
+    void TearDown() override { eng::Services::graphics().Reset(); }
 
     Color SkyTop() const {
-        const auto& sky = eng::Graphics::Current().renderSettings.skybox;
+        const auto& sky = eng::Services::graphics().renderSettings.skybox;
         return sky ? sky->GetColor("_SkyColorTop", Color::clear) : Color::clear;
     }
 
@@ -81,7 +82,7 @@ TEST_F(TimeCycleTest, LightSkyAndFogFollowTheTimeOfDayInEveryLocation) {
             const Color want = eng::Lerp(colours[c.from], colours[c.to], c.k);
             ExpectColor(light->color, want, what + ": light");
             ExpectColor(SkyTop(), eng::Lerp(tops[c.from], tops[c.to], c.k), what + ": sky");
-            ExpectColor(eng::Graphics::Current().renderSettings.fogColor, want, what + ": scene fog");
+            ExpectColor(eng::Services::graphics().renderSettings.fogColor, want, what + ": scene fog");
             ExpectColor(cycle->fog->color, want, what + ": fog material");
             ExpectColor(fog->settings.color, want, what + ": fog pass");
             EXPECT_FLOAT_EQ(light->intensity, env.SunCurve.Evaluate(c.t)) << what;

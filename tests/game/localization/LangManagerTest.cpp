@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/record/DataPlayer.h"
+#include "engine/services/Services.h"
 #include "game/localization/DropdownTranslate.h"
 #include "game/localization/LangManager.h"
 #include "game/localization/TextTranslate.h"
@@ -38,14 +40,14 @@ class LangManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Localizator::Current().Reset();
-        eng::PlatformServices::Set(&device);
+        installedDevice.emplace(eng::ServiceSlots{.platform = &device});
         DataPlayer::dataPlayer = std::make_unique<DataPlayer>();
         canvas = eng::CreateCanvas(world, "Canvas");
         manager = world.CreateObject("LangManager")->AddComponent<LangManager>();
     }
     void TearDown() override {
         DataPlayer::dataPlayer.reset();
-        eng::PlatformServices::Set(nullptr);
+        installedDevice.reset();
         LangManager::afterLanguageSwitch = nullptr;
         Localizator::Current().Reset();
     }
@@ -75,6 +77,7 @@ protected:
     }
 
     FakeDevice device;
+    std::optional<eng::ServiceScope> installedDevice;
     eng::World world;
     eng::GameObject* canvas = nullptr;
     LangManager* manager = nullptr;

@@ -8,11 +8,13 @@
 
 #include "engine/prefs/Prefs.h"
 #include "tests/engine/prefs/TempDir.h"
+#include "engine/services/Services.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+#include <optional>
 
 namespace testutil {
 
@@ -23,7 +25,7 @@ protected:
         dl::SaveLib::KEY_VALUE_JSON.clear();
         dl::SaveLib::Seed(777);
         prefs = std::make_unique<eng::Prefs>(dir.path());
-        eng::Prefs::SetCurrent(prefs.get());
+        installedPrefs.emplace(eng::ServiceSlots{.prefs = prefs.get()});
         dl::CloudSaveManeger::pendingWrite = [this](std::span<const std::uint8_t> b) {
             cloudWrites.emplace_back(b.begin(), b.end());
         };
@@ -31,21 +33,22 @@ protected:
     }
     void TearDown() override {
         dl::CloudSaveManeger::pendingWrite = nullptr;
-        eng::Prefs::SetCurrent(nullptr);
+        installedPrefs.reset();
         dl::DataPlayer::dataPlayer.reset();
         dl::SaveLib::KEY_VALUE_JSON.clear();
     }
     // Reopens the store from disk, as the next start of the game would.
     void ReopenStore() {
-        eng::Prefs::SetCurrent(nullptr);
+        installedPrefs.reset();
         prefs.reset(); // the old store finishes its writes before the new one reads
         prefs = std::make_unique<eng::Prefs>(dir.path());
-        eng::Prefs::SetCurrent(prefs.get());
+        installedPrefs.emplace(eng::ServiceSlots{.prefs = prefs.get()});
     }
     std::string Entry() const { return prefs->GetString(dl::SaveLib::DEFUALT_PLAYER_KEY); }
 
     TempDir dir{"dl-save"};
     std::unique_ptr<eng::Prefs> prefs;
+    std::optional<eng::ServiceScope> installedPrefs;  // prefs, in the registry
     std::vector<std::vector<std::uint8_t>> cloudWrites;
 };
 

@@ -1,8 +1,8 @@
 #include "game/persistence/Cryptography.h"
 
-#include "game/persistence/Base64.h"
 #include "tests/game/persistence/OpenSsl.h"
 #include "tests/engine/prefs/TempDir.h"
+#include "engine/codec/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST_F(CryptographyTest, CipherTextIsStandardAes256CbcPkcs7InBothDirections) {
 TEST_F(CryptographyTest, SixteenBytesGetAWholeBlockOfPadding) {
     const std::string c = Cryptography::Encrypt("0123456789ABCDEF", "key");
     EXPECT_EQ(c.size(), 44u);
-    EXPECT_EQ(dl::base64::Decode(c)->size(), 32u);
+    EXPECT_EQ(eng::base64::Decode(c)->size(), 32u);
 }
 
 TEST_F(CryptographyTest, CharactersOutsideAsciiComeBackAsQuestionMarks) {
@@ -62,11 +62,11 @@ TEST_F(CryptographyTest, DecryptGivesEmptyTextOnEveryFailure) {
         {"not Base64", "@@@@", "right", "bad Base64"},
         {"Base64 length not a multiple of 4", good.substr(1), "right", "bad Base64"},
         {"padding in the middle", "AA==" + good, "right", "bad Base64"},
-        {"not whole blocks", dl::base64::Encode(reinterpret_cast<const std::uint8_t*>("fifteen bytes!!"), 15), "right",
+        {"not whole blocks", eng::base64::Encode(reinterpret_cast<const std::uint8_t*>("fifteen bytes!!"), 15), "right",
          "wrong length"},
         {"no cipher text", "", "right", "wrong length"},
         {"wrong password", good, "wrong", "bad padding"},
-        {"cut to one block", dl::base64::Encode(dl::base64::Decode(good)->data(), 16), "right", "bad padding"},
+        {"cut to one block", eng::base64::Encode(eng::base64::Decode(good)->data(), 16), "right", "bad padding"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,27 +85,6 @@ TEST_F(CryptographyTest, ConfiguredSaltAndVectorChangeTheCipher) {
     EXPECT_EQ(openssl.DecryptBase64(after, openssl.DeriveKeyHex("pw", "othersalt"), "0000000000000000"), "text");
     EXPECT_THROW(Cryptography::Configure({.salt = "s", .vector = "short", .keyPassword = "x"}), std::invalid_argument);
     EXPECT_EQ(Cryptography::Vector(), "0000000000000000"); // a rejected setting changes nothing
-}
-
-TEST(Base64, StrictDecodingTable) {
-    struct Case {
-        const char* text;
-        bool ok;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {"", true, ""},         {"Zg==", true, "f"},    {"Zm8=", true, "fo"},  {"Zm9v", true, "foo"},
-        {"Zh==", false, ""},    {"Zm9=", false, ""},    {"Zg=", false, ""},    {"Z===", false, ""},
-        {"====", false, ""},    {"Zm 9", false, ""},    {"Zg==Zg==", false, ""}, {"-_-_", false, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        auto d = dl::base64::Decode(c.text);
-        ASSERT_EQ(d.has_value(), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(std::string(d->begin(), d->end()), c.bytes);
-        }
-    }
 }
 
 } // namespace

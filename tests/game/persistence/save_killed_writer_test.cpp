@@ -4,6 +4,7 @@
 #include "game/persistence/SaveLib.h"
 #include "tests/game/persistence/SampleRecord.h"
 #include "tests/game/persistence/SaveFixture.h"
+#include "engine/services/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST_F(SaveKilledWriterTest, KilledWriterLeavesAReadableSave) {
             // The child opens its own store, as the game does at start: the
             // parent's writer thread does not exist on this side of the fork.
             eng::Prefs childStore(dir.path());
-            eng::Prefs::SetCurrent(&childStore);
+            eng::ServiceScope installed({.prefs = &childStore});
             for (int n = previous + 1;; ++n) {
                 MakeGeneration(n);
                 SaveLib::WriteSave();

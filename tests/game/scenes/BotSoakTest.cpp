@@ -5,6 +5,8 @@
 // Bounded: the bot flies carelessly so the dragon falls within seconds.
 #include "platform/ads/HouseAds.h"
 #include "tests/game/scenes/SceneFixture.h"
+#include "engine/services/Services.h"
+#include <optional>
 
 namespace scenetest {
 namespace {
@@ -38,16 +40,17 @@ protected:
         scenes = std::make_unique<eng::SceneManager>(*world);
         if (GetParam().ads) {
             ads = std::make_unique<plat::HouseAds>(*world, plat::HouseAdSettings{0.2, GetParam().failAds, 1.0});
-            eng::Ads::Set(ads.get());
+            installedAds.emplace(eng::ServiceSlots{.ads = ads.get()});
         }
     }
     void TearDown() override {
-        eng::Ads::Set(nullptr);
+        installedAds.reset();
         scenes.reset();
         ads.reset();
         SceneFixture::TearDown();
     }
     std::unique_ptr<plat::HouseAds> ads;
+    std::optional<eng::ServiceScope> installedAds;
 };
 
 TEST_P(BotSoak, PlaysCompleteLoopsAndTheCrystalsAddUp) {

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/services/Services.h"
 #include "game/bot/AutoPilot.h"
 #include "game/record/DataPlayer.h"
 #include "game/director/GameMeneger.h"
@@ -27,18 +28,19 @@
 
 #include <memory>
 #include <string>
+#include <optional>
 
 namespace scenetest {
 
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Graphics::Current().Reset();
+        eng::Services::graphics().Reset();
         dl::SaveLib::Configure(dl::SaveSettings{});
         dl::SaveLib::KEY_VALUE_JSON.clear();
         dl::SaveLib::Seed(11);
         prefs = std::make_unique<eng::Prefs>(dir.path());
-        eng::Prefs::SetCurrent(prefs.get());
+        installedPrefs.emplace(eng::ServiceSlots{.prefs = prefs.get()});
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
         dl::DataPlayer::dataPlayer->Language = 1;  // English texts
         dl::AutoPilot::runsReported = 0;
@@ -48,7 +50,7 @@ protected:
     void TearDown() override {
         scenes.reset();
         world.reset();
-        eng::Prefs::SetCurrent(nullptr);
+        installedPrefs.reset();
         dl::DataPlayer::dataPlayer.reset();
     }
 
@@ -111,6 +113,7 @@ protected:
 
     testutil::TempDir dir{"dl-scene"};
     std::unique_ptr<eng::Prefs> prefs;
+    std::optional<eng::ServiceScope> installedPrefs;  // prefs, in the registry
     std::unique_ptr<eng::World> world;
     std::unique_ptr<eng::SceneManager> scenes;
 };

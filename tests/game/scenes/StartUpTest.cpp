@@ -4,6 +4,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/services/Services.h"
 #include "game/combat/PlayerController.h"
 #include "game/progression/InventoryCrad.h"
 
@@ -46,8 +47,8 @@ TEST_F(StartUp, SlowFramesChooseMediumGraphics) {
     Enter();
     Open(1.0 / 25.0);
     EXPECT_EQ(record().GraphicsLevel, 0);
-    EXPECT_EQ(eng::Graphics::Current().pipeline.renderScale, 0.5f);
-    EXPECT_EQ(eng::Graphics::Current().quality.GetQualityLevel(), 1);
+    EXPECT_EQ(eng::Services::graphics().pipeline.renderScale, 0.5f);
+    EXPECT_EQ(eng::Services::graphics().quality.GetQualityLevel(), 1);
 }
 
 TEST_F(StartUp, ReturningPlayerOpensOnTheLobbyWithItsSettings) {
@@ -62,7 +63,7 @@ TEST_F(StartUp, ReturningPlayerOpensOnTheLobbyWithItsSettings) {
     Open();
     EXPECT_EQ(record().MusicF, 0.4f);
     EXPECT_EQ(record().GraphicsLevel, 0);
-    EXPECT_EQ(eng::Graphics::Current().pipeline.renderScale, 0.5f);
+    EXPECT_EQ(eng::Services::graphics().pipeline.renderScale, 0.5f);
     EXPECT_FALSE(Visible("StudyObject"));
     EXPECT_TRUE(Visible("StartGame"));
     EXPECT_FALSE(gm().spawnObject_STUDY || gm().spawnEnemy_STUDY || gm().spawnPowerUp_STUDY);

@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <optional>
 
 #include "engine/core/Input.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/services/Services.h"
 #include "game/ads/AdsManeger.h"
 #include "game/missions/MissonGUI.h"
 #include "game/progression/CardTemplatesFile.h"
@@ -31,6 +33,7 @@ inline constexpr double kWatch = 2.0;
 class RunEndTest : public directortest::DirectorTest {
 protected:
     std::unique_ptr<plat::HouseAds> ads;
+    std::optional<eng::ServiceScope> installedAds;
     dl::RunEndScreens screens;
     eng::GameObject* canvas = nullptr;
     dl::EggInventory* eggs = nullptr;
@@ -38,7 +41,7 @@ protected:
     void SetUp() override {
         DirectorTest::SetUp();
         ads = std::make_unique<plat::HouseAds>(world, plat::HouseAdSettings{kLoad, false, kWatch});
-        eng::Ads::Set(ads.get());
+        installedAds.emplace(eng::ServiceSlots{.ads = ads.get()});
         dl::InventoryCrad::cardsDragonsUNIVERSALPREFAB = dl::DragonTemplates::Load().cards;
         eggs = world.CreateObject("EggInventory")->AddComponent<dl::EggInventory>();
         gm->eggInventory = eggs;
@@ -56,7 +59,7 @@ protected:
     }
 
     void TearDown() override {
-        eng::Ads::Set(nullptr);
+        installedAds.reset();
         ads.reset();
         dl::EggInventory::EggsStructPrefab.clear();
         dl::InventoryCrad::cardsDragonsUNIVERSALPREFAB.clear();
