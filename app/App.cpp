@@ -216,10 +216,8 @@ int RunDemo(const Options& options, const Config& config, plat::Host& host, eng:
 class InstalledAds {
 public:
     InstalledAds(eng::World& world, const AdSettings& settings)
-        : ads_(world, {settings.loadDelaySeconds, settings.failLoads, settings.watchSeconds}) {
-        dl::AdsManeger::units = {settings.Test,         settings.RewUnitID_Live,      settings.RewUnitID_X2,
-                                 settings.RewUnitID_StartPack, settings.RewUnitID_LevelUp, settings.MenuID,
-                                 settings.TestStr,      settings.TestMenuID};
+        : ads_(world, settings.house) {
+        dl::AdsManeger::configured = settings.units;
         eng::Ads::Set(&ads_);
     }
     ~InstalledAds() { eng::Ads::Set(nullptr); }
