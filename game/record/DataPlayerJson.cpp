@@ -45,6 +45,14 @@ struct SaveWriter {
         }
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back as v
+        if constexpr (std::is_same_v<N, float>) {
+            // The reader goes through a double, and for two floats (+-7.038531e-26)
+            // the shortest text lands exactly between two floats there; the
+            // double's own shortest text reads back exactly.
+            double d = 0;
+            std::from_chars(buf, r.ptr, d);
+            if (static_cast<float>(d) != v) r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
+        }
         out.append(buf, r.ptr);
     }
     void Whole(std::int64_t v) {

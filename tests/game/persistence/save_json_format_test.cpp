@@ -34,6 +34,24 @@ TEST(SaveJsonFormat, ReaderAcceptsWhatTheSavesHold) {
     EXPECT_EQ(rec->lastSession, "é😀/");
 }
 
+// The reader takes every number as a double first. For the two floats
+// +-7.038531e-26 (an exhaustive search over all floats found no others) the
+// shortest text lands on a tie between two floats; a negative zero written as
+// "-0" would read as the whole number 0.
+TEST(SaveJsonFormat, FloatsAtADoubleRoundingTieAndNegativeZeroReadBackExactly) {
+    dl::DataPlayer r(dl::DataPlayer::NoId{});
+    r.MusicF = 7.038531e-26f;
+    r.SFXF = -7.038531e-26f;
+    r.timeDayReward = -0.0;
+    const std::string text = dl::ToSaveJson(r);
+    EXPECT_NE(text.find("\"timeDayReward\":-0.0,"), std::string::npos) << text;
+    auto back = dl::FromSaveJson(text);
+    EXPECT_EQ(back->MusicF, r.MusicF);
+    EXPECT_EQ(back->SFXF, r.SFXF);
+    EXPECT_TRUE(std::signbit(back->timeDayReward));
+    EXPECT_EQ(dl::ToSaveJson(*back), text);
+}
+
 TEST(SaveJsonFormat, NestingIsCappedAtSixtyFourLevels) {
     auto nested = [](int levels) {
         return "{\"future\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
