@@ -213,11 +213,8 @@ int RunDemo(const Options& options, const Config& config, plat::Host& host, eng:
 // The desktop's ads are the game's own house ads, with the configured units.
 class GameAds {
 public:
-    GameAds(eng::World& world, const AdSettings& settings)
-        : ads_(world, {settings.loadDelaySeconds, settings.failLoads, settings.watchSeconds}) {
-        dl::AdsManeger::units = {settings.Test,         settings.RewUnitID_Live,      settings.RewUnitID_X2,
-                                 settings.RewUnitID_StartPack, settings.RewUnitID_LevelUp, settings.MenuID,
-                                 settings.TestStr,      settings.TestMenuID};
+    GameAds(eng::World& world, const AdSettings& settings) : ads_(world, settings.house) {
+        dl::AdsManeger::configured = settings.units;
     }
     plat::HouseAds& provider() { return ads_; }
 

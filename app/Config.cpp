@@ -128,17 +128,18 @@ void ReadTimeServer(const toml::table& t, const std::string& file, TimeServerSet
 
 void ReadAds(const toml::table& t, const std::string& file, AdSettings& a) {
     SectionReader r(t, "ads", file);
-    r.Bool("Test", a.Test);
-    r.String("RewUnitID_Live", a.RewUnitID_Live);
-    r.String("RewUnitID_X2", a.RewUnitID_X2);
-    r.String("RewUnitID_StartPack", a.RewUnitID_StartPack);
-    r.String("RewUnitID_LevelUp", a.RewUnitID_LevelUp);
-    r.String("MenuID", a.MenuID);
-    r.String("TestStr", a.TestStr);
-    r.String("TestMenuID", a.TestMenuID);
-    r.Real("load_delay_seconds", a.loadDelaySeconds, 0.0, 3600.0);
-    r.Bool("fail_loads", a.failLoads);
-    r.Real("watch_seconds", a.watchSeconds, 0.0, 3600.0);
+    eng::AdUnits& u = a.units;
+    r.Bool("Test", u.Test);
+    r.String("RewUnitID_Live", u.RewUnitID_Live);
+    r.String("RewUnitID_X2", u.RewUnitID_X2);
+    r.String("RewUnitID_StartPack", u.RewUnitID_StartPack);
+    r.String("RewUnitID_LevelUp", u.RewUnitID_LevelUp);
+    r.String("MenuID", u.MenuID);
+    r.String("TestStr", u.TestStr);
+    r.String("TestMenuID", u.TestMenuID);
+    r.Real("load_delay_seconds", a.house.loadDelaySeconds, 0.0, 3600.0);
+    r.Bool("fail_loads", a.house.failLoads);
+    r.Real("watch_seconds", a.house.watchSeconds, 0.0, 3600.0);
     r.Finish();
 }
 

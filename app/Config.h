@@ -11,6 +11,9 @@
 // code uses for them. A file that can't be parsed, a value of the wrong kind
 // or out of range, and an unknown key all throw ConfigError with the file
 // and line: a typo must not silently leave a default in place.
+#include "engine/services/Ads.h"
+#include "platform/ads/HouseAds.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -36,18 +39,10 @@ struct TimeServerSettings {
 
 // The four rewarded placements, the lobby interstitial, and the house-ad
 // provider that serves them on the desktop.
+// `units` goes to the game's AdsManeger as it is, `house` to the provider.
 struct AdSettings {
-    bool Test = false;  // true: every placement uses the test units below
-    std::string RewUnitID_Live = "house-rewarded-continue";
-    std::string RewUnitID_X2 = "house-rewarded-x2";
-    std::string RewUnitID_StartPack = "house-rewarded-start-pack";
-    std::string RewUnitID_LevelUp = "house-rewarded-level-up";
-    std::string MenuID = "house-interstitial-lobby";
-    std::string TestStr = "house-test-rewarded";
-    std::string TestMenuID = "house-test-interstitial";
-    double loadDelaySeconds = 1.5;  // a house ad is ready this long after a load starts
-    bool failLoads = false;         // every load fails: the game's no-ad paths on demand
-    double watchSeconds = 5.0;      // length of a house ad; its reward comes at the end
+    eng::AdUnits units;           // Test, RewUnitID_*, MenuID, TestStr, TestMenuID
+    plat::HouseAdSettings house;  // load_delay_seconds, fail_loads, watch_seconds
 };
 
 // The game backend. An empty url starts the embedded server on a loopback

@@ -33,6 +33,21 @@ namespace eng {
 
 enum class AdFormat { Rewarded, Interstitial };
 
+// The ad units of the game's placements, as the build's configuration names
+// them ([ads] of the config file): four rewarded placements and the lobby
+// interstitial. With `Test` set every rewarded placement uses TestStr and the
+// interstitial TestMenuID.
+struct AdUnits {
+    bool Test = false;
+    std::string RewUnitID_Live = "house-rewarded-continue";
+    std::string RewUnitID_X2 = "house-rewarded-x2";
+    std::string RewUnitID_StartPack = "house-rewarded-start-pack";
+    std::string RewUnitID_LevelUp = "house-rewarded-level-up";
+    std::string MenuID = "house-interstitial-lobby";
+    std::string TestStr = "house-test-rewarded";
+    std::string TestMenuID = "house-test-interstitial";
+};
+
 class Ads {
 public:
     using AdId = std::uint32_t;  // 0 is never a valid ad

@@ -12,11 +12,12 @@ void AdsManeger::Start() {
     ads.Initialize({});  // its completion is not waited for
     if (!Initilize) {
         ads_ = &ads;
-        const std::string& live = Test ? TestStr : RewUnitID_Live;
-        const std::string& x2 = Test ? TestStr : RewUnitID_X2;
-        const std::string& pack = Test ? TestStr : RewUnitID_StartPack;
-        const std::string& level = Test ? TestStr : RewUnitID_LevelUp;
-        const std::string& menu = Test ? TestMenuID : MenuID;
+        const eng::AdUnits& u = units;
+        const std::string& live = u.Test ? u.TestStr : u.RewUnitID_Live;
+        const std::string& x2 = u.Test ? u.TestStr : u.RewUnitID_X2;
+        const std::string& pack = u.Test ? u.TestStr : u.RewUnitID_StartPack;
+        const std::string& level = u.Test ? u.TestStr : u.RewUnitID_LevelUp;
+        const std::string& menu = u.Test ? u.TestMenuID : u.MenuID;
         // The handlers reach this component through a Ref: an event that
         // arrives after the scene is gone finds it null and does nothing.
         auto rewarded = [this](void (AdsManeger::*handler)()) {

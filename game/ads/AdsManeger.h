@@ -4,17 +4,17 @@
 // placements (continue, x2, start pack, level-up pack) and the lobby
 // interstitial, on the installed advertising service (engine/services/Ads.h).
 //
-//   dl::AdsManeger::units = {...};                   // the app, from its configuration
+//   dl::AdsManeger::configured = config.ads.units;   // the app, from its configuration
 //   auto* ads = director->AddComponent<dl::AdsManeger>();
 //   ads->gameMeneger = gm;  gm->adsManeger = ads;    // editor references
 //   // Start creates the five ads once and loads them.
 //   ads->ShowLiveAd();      // the death panel's ad button; the reward continues the run
 //   ads->ShowX2Ad();        // the results' x2 button; the reward doubles and claims
 //
-// Unit ids: with `Test` set every rewarded placement uses TestStr and the
-// interstitial TestMenuID; otherwise each has its production unit. The fields
-// start from the static `units`, so a scene builder or test may still change
-// them before Start. A show call on an ad that has not loaded shows nothing
+// Unit ids (eng::AdUnits): with `Test` set every rewarded placement uses
+// TestStr and the interstitial TestMenuID; otherwise each has its production
+// unit. `units` starts from the static `configured`, so a scene builder or
+// test may still change it before Start. A show call on an ad that has not loaded shows nothing
 // and grants nothing; every show call (loaded or not) starts loading again,
 // which is the only retry. Each reward handler is attached once, when its ad
 // is made; the service delivers the events on the main thread.
@@ -28,30 +28,12 @@ namespace dl {
 
 class GameMeneger;
 
-// The build's ad units (the app copies its [ads] settings here).
-struct AdUnitSettings {
-    bool Test = false;
-    std::string RewUnitID_Live = "house-rewarded-continue";
-    std::string RewUnitID_X2 = "house-rewarded-x2";
-    std::string RewUnitID_StartPack = "house-rewarded-start-pack";
-    std::string RewUnitID_LevelUp = "house-rewarded-level-up";
-    std::string MenuID = "house-interstitial-lobby";
-    std::string TestStr = "house-test-rewarded";
-    std::string TestMenuID = "house-test-interstitial";
-};
-
 class AdsManeger : public eng::Component {
 public:
-    static inline AdUnitSettings units;
+    // The build's ad units (the app sets them from its configuration).
+    static inline eng::AdUnits configured;
 
-    bool Test = units.Test;
-    std::string RewUnitID_Live = units.RewUnitID_Live;
-    std::string RewUnitID_X2 = units.RewUnitID_X2;
-    std::string RewUnitID_StartPack = units.RewUnitID_StartPack;
-    std::string RewUnitID_LevelUp = units.RewUnitID_LevelUp;
-    std::string MenuID = units.MenuID;
-    std::string TestStr = units.TestStr;
-    std::string TestMenuID = units.TestMenuID;
+    eng::AdUnits units = configured;
 
     eng::Ref<GameMeneger> gameMeneger;
     eng::Ads::AdId rewardedAdLive = 0, rewardedAdX2 = 0, rewardedAdStartPack = 0, rewardedAdLevelUp = 0;

@@ -1,11 +1,12 @@
 #include "game/record/DataPlayerJson.h"
 
 #include "game/record/DataPlayerFields.h"
-#include "game/record/JsonText.h"
 #include "game/record/RecordText.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace dl {
 namespace {
@@ -19,122 +20,198 @@ concept HasFields = fields::Is<T, DataPlayer::CardStruct> || fields::Is<T, DataP
 constexpr std::size_t kTypicalSaveSize = 48 * 1024;
 
 // ---- save form: writing ----------------------------------------------------
+//
+// The save text is written straight from the field list rather than through
+// a document: nlohmann's dump writes 1.0f as "1.0" and 0.7f (held as a
+// double) as "0.699999988079071", and its Grisu2 digits are not always the
+// shortest, while the saves on the players' disks hold the shortest text that
+// reads back as the same float or double (std::to_chars). Texts go through
+// nlohmann's escaping. Non-finite numbers are the strings "NaN", "Infinity"
+// and "-Infinity"; a negative zero is "-0.0", as nlohmann reads "-0" as the
+// whole number 0.
 
 struct SaveWriter {
-    jsontext::Writer& w;
+    std::string out;
 
-    void Value(const ByteArray& v) { w.Bytes(v.data(), v.size()); }
-    void Value(const std::string& v) { w.String(v); }
+    template <class N>
+    void Number(N v) {
+        if (!std::isfinite(v)) {
+            out += std::isnan(v) ? "\"NaN\"" : (v > 0 ? "\"Infinity\"" : "\"-Infinity\"");
+            return;
+        }
+        if (v == 0 && std::signbit(v)) {
+            out += "-0.0";
+            return;
+        }
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back as v
+        if constexpr (std::is_same_v<N, float>) {
+            // The reader goes through a double, and for two floats (+-7.038531e-26)
+            // the shortest text lands exactly between two floats there; the
+            // double's own shortest text reads back exactly.
+            double d = 0;
+            std::from_chars(buf, r.ptr, d);
+            if (static_cast<float>(d) != v) r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
+        }
+        out.append(buf, r.ptr);
+    }
+    void Whole(std::int64_t v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, r.ptr);
+    }
+    void Value(const ByteArray& v) {
+        out += '[';
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            Whole(v[i]);
+        }
+        out += ']';
+    }
+    void Value(const std::string& v) { out += nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
     void Value(const SafeInt& v) { Words(v.Words()); }
     void Value(const SafeFloat& v) { Words(v.Words()); }
-    void Value(bool v) { w.Bool(v); }
-    void Value(std::int32_t v) { w.Int(v); }
-    void Value(float v) { w.Float(v); }
-    void Value(double v) { w.Double(v); }
+    void Value(bool v) { out += v ? "true" : "false"; }
+    void Value(std::int32_t v) { Whole(v); }
+    void Value(float v) { Number(v); }
+    void Value(double v) { Number(v); }
     template <class T>
-        requires HasFields<T>
+        requires HasFields<T> || fields::Is<T, DataPlayer>
     void Value(const T& v) {
-        w.BeginObject();
-        fields::Record(v, *this);
-        w.EndObject();
+        out += '{';
+        bool first = true;
+        fields::Record(v, [&](std::string_view name, const auto& member) {
+            if (!first) out += ',';
+            first = false;
+            out += '"';
+            out += name; // the field names are plain identifiers
+            out += "\":";
+            Value(member);
+        });
+        out += '}';
     }
     template <class T>
     void Value(const std::vector<T>& list) {
-        w.BeginArray();
-        for (const auto& e : list) Value(e);
-        w.EndArray();
+        out += '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i) out += ',';
+            Value(list[i]);
+        }
+        out += ']';
     }
     void Words(SafeWords words) {
-        w.BeginObject();
-        w.Key("value");
-        w.Int(words.value);
-        w.Key("salt");
-        w.Int(words.salt);
-        w.EndObject();
-    }
-    template <class T>
-    void operator()(std::string_view name, const T& member) {
-        w.Key(name);
-        Value(member);
+        out += "{\"value\":";
+        Whole(words.value);
+        out += ",\"salt\":";
+        Whole(words.salt);
+        out += '}';
     }
 };
 
 // ---- save form: reading ----------------------------------------------------
+//
+// nlohmann parses (strict RFC 8259; at most kMaxDepth levels of nesting), then
+// the field list takes its members out of the document, strict about each
+// value's type and range.
+
+constexpr int kMaxDepth = 64;
 
 struct SaveReader {
-    jsontext::Reader& r;
+    std::string path;
 
-    void Value(ByteArray& v) {
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw SaveJsonError(path.empty() ? what : what + " for \"" + path + "\"");
+    }
+    std::int32_t Int32(const nlohmann::json& j) const {
+        if (!j.is_number_integer()) Fail("expected a whole number");
+        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int32_t>::max()}
+                                   : j.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min())
+            Fail("whole number out of 32-bit range");
+        return static_cast<std::int32_t>(j.get<std::int64_t>());
+    }
+    template <class N>
+    N Number(const nlohmann::json& j) const {
+        if (j.is_string()) {
+            const auto& s = j.get_ref<const std::string&>();
+            if (s == "NaN") return std::numeric_limits<N>::quiet_NaN();
+            if (s == "Infinity") return std::numeric_limits<N>::infinity();
+            if (s == "-Infinity") return -std::numeric_limits<N>::infinity();
+        }
+        if (j.is_number_unsigned()) return static_cast<N>(j.get<std::uint64_t>());
+        if (j.is_number_integer()) return static_cast<N>(j.get<std::int64_t>());
+        if (!j.is_number_float()) Fail("expected a number");
+        const double d = j.get<double>(); // the parser refuses what overflows a double
+        if constexpr (std::is_same_v<N, float>) {
+            // Out of range unless it rounds to the largest float.
+            constexpr double kLimit = 3.4028235677973366e38; // FLT_MAX + half its last step
+            if (std::fabs(d) >= kLimit) Fail("number out of float range");
+        }
+        return static_cast<N>(d);
+    }
+
+    void Value(const nlohmann::json& j, ByteArray& v) {
         v.clear();
-        if (r.TryNull()) return;
-        r.BeginArray();
-        while (r.NextElement()) {
-            std::int32_t b = r.Int32();
-            if (b < 0 || b > 255) throw jsontext::Error("byte value " + std::to_string(b) + " out of range");
+        if (j.is_null()) return;
+        if (!j.is_array()) Fail("expected an array");
+        v.reserve(j.size());
+        for (const auto& e : j) {
+            const std::int32_t b = Int32(e);
+            if (b < 0 || b > 255) Fail("byte value " + std::to_string(b) + " out of range");
             v.push_back(static_cast<std::uint8_t>(b));
         }
     }
-    void Value(std::string& v) {
-        if (r.TryNull()) v.clear();
-        else v = r.String();
+    void Value(const nlohmann::json& j, std::string& v) {
+        if (j.is_null()) v.clear();
+        else if (j.is_string()) v = j.get<std::string>();
+        else Fail("expected a string");
     }
-    void Value(SafeInt& v) {
-        SafeWords w = Words();
+    void Value(const nlohmann::json& j, SafeInt& v) {
+        SafeWords w = Words(j);
         v = SafeInt::FromWords(w.value, w.salt);
     }
-    void Value(SafeFloat& v) {
-        SafeWords w = Words();
+    void Value(const nlohmann::json& j, SafeFloat& v) {
+        SafeWords w = Words(j);
         v = SafeFloat::FromWords(w.value, w.salt);
     }
-    void Value(bool& v) { v = r.Bool(); }
-    void Value(std::int32_t& v) { v = r.Int32(); }
-    void Value(float& v) { v = r.Float(); }
-    void Value(double& v) { v = r.Double(); }
-    template <class T>
-        requires HasFields<T>
-    void Value(T& v) {
-        r.BeginObject();
-        std::string key;
-        while (r.NextKey(key)) Member(v, key);
+    void Value(const nlohmann::json& j, bool& v) {
+        if (!j.is_boolean()) Fail("expected true or false");
+        v = j.get<bool>();
     }
+    void Value(const nlohmann::json& j, std::int32_t& v) { v = Int32(j); }
+    void Value(const nlohmann::json& j, float& v) { v = Number<float>(j); }
+    void Value(const nlohmann::json& j, double& v) { v = Number<double>(j); }
     template <class T>
-    void Value(std::vector<T>& list) {
-        list.clear();
-        if (r.TryNull()) return;
-        r.BeginArray();
-        while (r.NextElement()) {
-            list.emplace_back();
-            Value(list.back());
-        }
-    }
-    SafeWords Words() {
-        SafeWords w;
-        r.BeginObject();
-        std::string key;
-        while (r.NextKey(key)) {
-            if (key == "value") w.value = r.Int32();
-            else if (key == "salt") w.salt = r.Int32();
-            else r.Skip();
-        }
-        return w;
-    }
-    // Reads the value of member `key` into the field of that name, or skips it.
-    template <class T>
-    void Member(T& object, const std::string& key) {
-        bool found = false;
-        fields::Record(object, [&](std::string_view name, auto& field) {
-            if (found || name != key) return;
-            found = true;
-            r.SetContext(name);
-            Value(field);
+        requires HasFields<T> || fields::Is<T, DataPlayer>
+    void Value(const nlohmann::json& j, T& v) {
+        if (!j.is_object()) Fail("expected an object");
+        const std::string here = path;
+        fields::Record(v, [&](std::string_view name, auto& field) {
+            auto it = j.find(name);
+            if (it == j.end()) return;
+            path = here.empty() ? std::string(name) : here + "." + std::string(name);
+            Value(*it, field);
         });
-        if (!found) r.Skip();
+        path = here;
     }
-    // Same, noting which top-level members were present.
-    bool sawId = false;
-    void TopMember(DataPlayer& rec, const std::string& key) {
-        if (key == "ID") sawId = true;
-        Member(rec, key);
+    template <class T>
+    void Value(const nlohmann::json& j, std::vector<T>& list) {
+        list.clear();
+        if (j.is_null()) return;
+        if (!j.is_array()) Fail("expected an array");
+        list.resize(j.size());
+        const std::string here = path;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            path = here + "[" + std::to_string(i) + "]";
+            Value(j[i], list[i]);
+        }
+        path = here;
+    }
+    SafeWords Words(const nlohmann::json& j) {
+        if (!j.is_object()) Fail("expected an object");
+        SafeWords w;
+        if (auto it = j.find("value"); it != j.end()) w.value = Int32(*it);
+        if (auto it = j.find("salt"); it != j.end()) w.salt = Int32(*it);
+        return w;
     }
 };
 
@@ -267,28 +344,28 @@ struct PlainReader {
 } // namespace
 
 std::string ToSaveJson(const DataPlayer& record) {
-    jsontext::Writer w(kTypicalSaveSize);
-    SaveWriter sw{w};
-    w.BeginObject();
-    fields::Record(record, sw);
-    w.EndObject();
-    return w.Take();
+    SaveWriter w;
+    w.out.reserve(kTypicalSaveSize);
+    w.Value(record);
+    return std::move(w.out);
 }
 
 std::unique_ptr<DataPlayer> FromSaveJson(std::string_view json) {
     auto rec = std::make_unique<DataPlayer>(DataPlayer::NoId{});
+    nlohmann::json doc;
     try {
-        jsontext::Reader r(json);
-        SaveReader sr{r};
-        r.BeginObject();
-        std::string key;
-        while (r.NextKey(key)) sr.TopMember(*rec, key);
-        r.SetContext({});
-        r.End();
-        if (!sr.sawId) rec->ID = RecordText::StringToByteArray(DataPlayer::NewIdText());
-    } catch (const jsontext::Error& e) {
+        doc = nlohmann::json::parse(json, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+            if ((event == nlohmann::json::parse_event_t::object_start ||
+                 event == nlohmann::json::parse_event_t::array_start) &&
+                depth >= kMaxDepth)
+                throw SaveJsonError("nesting too deep");
+            return true;
+        });
+    } catch (const nlohmann::json::exception& e) {
         throw SaveJsonError(e.what());
     }
+    SaveReader{}.Value(doc, *rec);
+    if (!doc.contains("ID")) rec->ID = RecordText::StringToByteArray(DataPlayer::NewIdText());
     PadSeats(*rec);
     return rec;
 }

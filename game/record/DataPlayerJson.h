@@ -7,6 +7,12 @@
 // the same way; SafeInt/SafeFloat as {"value": word, "salt": word}; byte
 // arrays as arrays of byte numbers; a colour as {"r","g","b","a"}; absent
 // (empty) lists and byte arrays as []. It is ASCII as long as lastSession is.
+// Floats and doubles are the shortest text that reads back as the same value
+// (std::to_chars: 0.7f is 0.7, 1.0f is 1, 1e15 is 1e+15), non-finite ones the
+// strings "NaN", "Infinity" and "-Infinity", a negative zero -0.0 (and the
+// two floats whose shortest text doesn't survive a reading through a double,
+// +-7.038531e-26, their double's shortest text). nlohmann
+// parses the text (RFC 8259 exactly, at most 64 levels deep).
 //
 //   std::string json = dl::ToSaveJson(rec);
 //   std::unique_ptr<dl::DataPlayer> back = dl::FromSaveJson(json);  // throws SaveJsonError

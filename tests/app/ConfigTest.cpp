@@ -26,9 +26,11 @@ TEST(Config, DefaultsAreTheBuildSettings) {
     EXPECT_EQ(c.cipher.json_random_hash, "k2mwzpe8tunqy");
     EXPECT_EQ(c.timeServer.port, 123);
     EXPECT_FALSE(c.timeServer.host.empty());
-    EXPECT_FALSE(c.ads.Test);
-    for (const std::string* unit : {&c.ads.RewUnitID_Live, &c.ads.RewUnitID_X2, &c.ads.RewUnitID_StartPack,
-                                    &c.ads.RewUnitID_LevelUp, &c.ads.MenuID, &c.ads.TestStr, &c.ads.TestMenuID})
+    EXPECT_FALSE(c.ads.units.Test);
+    const eng::AdUnits& u = c.ads.units;
+    for (const std::string* unit :
+         {&u.RewUnitID_Live, &u.RewUnitID_X2, &u.RewUnitID_StartPack, &u.RewUnitID_LevelUp, &u.MenuID, &u.TestStr,
+          &u.TestMenuID})
         EXPECT_FALSE(unit->empty());
     EXPECT_TRUE(c.backend.url.empty());  // the embedded backend
     EXPECT_FALSE(c.backend.titleId.empty());
@@ -44,8 +46,8 @@ TEST(Config, TheExampleFileIsTheDefaults) {
     EXPECT_EQ(file.cipher._vector, defaults.cipher._vector);
     EXPECT_EQ(file.cipher.json_random_hash, defaults.cipher.json_random_hash);
     EXPECT_EQ(file.timeServer.host, defaults.timeServer.host);
-    EXPECT_EQ(file.ads.RewUnitID_X2, defaults.ads.RewUnitID_X2);
-    EXPECT_EQ(file.ads.TestMenuID, defaults.ads.TestMenuID);
+    EXPECT_EQ(file.ads.units.RewUnitID_X2, defaults.ads.units.RewUnitID_X2);
+    EXPECT_EQ(file.ads.units.TestMenuID, defaults.ads.units.TestMenuID);
     EXPECT_EQ(file.backend.titleId, defaults.backend.titleId);
     EXPECT_EQ(file.logLevel, defaults.logLevel);
 }
@@ -75,8 +77,8 @@ lang = "ru"
     EXPECT_EQ(c.cipher.json_random_hash, "k2mwzpe8tunqy");  // untouched keys keep their defaults
     EXPECT_EQ(c.timeServer.host, "time.example.org");
     EXPECT_EQ(c.timeServer.port, 1123);
-    EXPECT_TRUE(c.ads.Test);
-    EXPECT_EQ(c.ads.loadDelaySeconds, 0.0);
+    EXPECT_TRUE(c.ads.units.Test);
+    EXPECT_EQ(c.ads.house.loadDelaySeconds, 0.0);
     EXPECT_EQ(c.backend.url, "https://backend.example.org");
     EXPECT_EQ(c.backend.titleId, "DL-TEST");
     EXPECT_EQ(c.window.width, 720);

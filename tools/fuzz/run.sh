@@ -19,9 +19,7 @@ CXX="${CXX:-clang++-14}"
 SOURCES=(
   "$ROOT/tools/fuzz/fuzz_save_reader.cpp"
   "$ROOT"/game/persistence/*.cpp
-  "$ROOT/game/record/DataPlayer.cpp"
-  "$ROOT/game/record/DataPlayerJson.cpp"
-  "$ROOT/game/record/CardData.cpp"
+  "$ROOT"/game/record/*.cpp
   "$ROOT/engine/prefs/Prefs.cpp"
   "$ROOT/engine/core/Log.cpp"
   "$ROOT/engine/core/Random.cpp"

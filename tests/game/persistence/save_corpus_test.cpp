@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -42,6 +43,33 @@ std::string ExpectedReason(const std::string& name) {
     return "not a player record";
 }
 
+// What a record text that decrypts must be refused for, by the corpus file.
+std::string RecordFault(const std::string& name) {
+    static const std::map<std::string, std::string> faults = {
+        {"bad-escape", "after backslash"},
+        {"control-character", "control character"},
+        {"deep-nesting", "nesting too deep"},
+        {"empty-text", "unexpected end of input"},
+        {"leading-zero", "unexpected number literal"},
+        {"not-json", "invalid literal"},
+        {"top-level-array", "expected an object"},
+        {"trailing-comma", "object key - unexpected '}'"},
+        {"trailing-text", "expected end of input"},
+        {"truncated-json", "missing closing quote"},
+        {"type-byte-out-of-range", "byte value 300 out of range for \"PlayerName\""},
+        {"type-float-out-of-range", "number overflow parsing '1e999'"},
+        {"type-fraction-in-word", "expected a whole number for \"Level\""},
+        {"type-int-out-of-range", "whole number out of 32-bit range for \"locaction\""},
+        {"type-number-for-bool", "expected true or false for \"FirstStudy\""},
+        {"type-object-for-list", "expected an array for \"cards\""},
+        {"type-string-for-bytes", "expected an array for \"ID\""},
+        {"type-string-for-counter", "expected an object for \"Dimonds\""},
+        {"type-string-for-double", "expected a number for \"eggs[0].time\""},
+    };
+    auto it = faults.find(name);
+    return it == faults.end() ? std::string() : it->second;
+}
+
 class SaveCorpusTest : public testutil::SaveFixture {
 protected:
     void ExpectRefused(const std::string& name, const std::string& entry) {
@@ -56,6 +84,7 @@ protected:
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("SaveLib: Error on load save - ", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(ExpectedReason(name)), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(RecordFault(name)), std::string::npos) << lines[0];
         // The key is taken only from a text long enough to hold one.
         const std::string reason = ExpectedReason(name);
         const bool before14 = reason == "odd length" || reason == "not hexadecimal" || reason == "shorter than 14" ||

@@ -71,9 +71,9 @@ TEST_F(RunEndTest, ALateContinueRewardDoesNotRestartAFinishedRun) {
 TEST_F(RunEndTest, TestUnitsReplaceEveryProductionUnit) {
     for (bool test : {false, true}) {
         auto* a = world.CreateObject("Ads")->AddComponent<dl::AdsManeger>();
-        a->Test = test;
+        a->units.Test = test;
         world.Frames(1);
-        const dl::AdUnitSettings u;
+        const eng::AdUnits u;
         EXPECT_EQ(ads->UnitOf(a->rewardedAdLive), test ? u.TestStr : u.RewUnitID_Live);
         EXPECT_EQ(ads->UnitOf(a->rewardedAdX2), test ? u.TestStr : u.RewUnitID_X2);
         EXPECT_EQ(ads->UnitOf(a->rewardedAdStartPack), test ? u.TestStr : u.RewUnitID_StartPack);
