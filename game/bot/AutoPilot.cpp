@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/WindowStack.h"
 #include "game/ads/AdsManeger.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
@@ -140,18 +141,15 @@ void AutoPilot::StartRun() {
     lobbySince_ = -1.0;
 }
 
-// The level-up window and the reward popup cover the lobby; one tap a second
-// closes them (the level-up window refuses for its first moments).
+// Windows that cover the lobby (the level-up window, the reward popup): one
+// tap a second on the top one's dismiss button closes them (the level-up
+// window refuses for its first moments). True while one is open.
 bool AutoPilot::CloseLobbyWindows() {
-    if (Shown(gm->LevelUpWindow)) {
-        Tap("OffBeat2");
-        return true;
-    }
-    if (Shown(gm->Beat)) {
-        Tap("OffBeat");
-        return true;
-    }
-    return false;
+    const eng::WindowStack* windows = eng::WindowStack::Find(world());
+    const eng::WindowStack::Window* top = windows ? windows->TopWindow() : nullptr;
+    if (!top) return false;
+    if (!top->dismiss.empty()) Tap(top->dismiss.c_str());
+    return true;
 }
 
 void AutoPilot::InLobby() {

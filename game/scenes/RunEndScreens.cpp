@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/WindowStack.h"
 #include "game/ads/AdsManeger.h"
 #include "game/director/GameMeneger.h"
 #include "game/progression/EggInventory.h"
@@ -66,6 +67,33 @@ eng::GameObject* Window(eng::World& w, const char* name, eng::GameObject* canvas
     return o;
 }
 
+// Each window of the run's end on the stack, with what Enter, Escape and a
+// player done with it do. Only the pause takes Escape; for the others it
+// stays the scene's key (it pauses a run in progress).
+void RegisterWindows(eng::WindowStack& s, GameMeneger& gm, PanelMeneger& panels) {
+    eng::Ref<GameMeneger> g(&gm);
+    eng::Ref<PanelMeneger> p(&panels);
+    auto on = [g](void (GameMeneger::*op)()) {
+        return [g, op] {
+            if (g) ((*g).*op)();
+        };
+    };
+    s.Register(gm.DiePanel, {"DiePanel", true, [g] {
+                                 // The paid continue, while the offer shows.
+                                 if (g && g->DiePanel2 && g->DiePanel2->activeInHierarchy()) g->ContineGameButton(false);
+                             }, nullptr, ""});
+    s.Register(gm.EndPanel, {"EndPanel", true, [g] {
+                                 if (g) g->ClaimReward(false);
+                             }, nullptr, "ClaimReward(false)"});
+    auto resume = [p] {
+        if (p) p->PauseActive(false);
+    };
+    s.Register(panels.PausePanel, {"PausePanel", true, resume, resume, "PauseActive(false)"});
+    s.Register(gm.LevelUpWindow, {"LevelUpWindow", true, on(&GameMeneger::OffBeat2), nullptr, "OffBeat2"});
+    s.Register(gm.Beat, {"Beat", true, on(&GameMeneger::OffBeat), nullptr, "OffBeat"});
+    s.Register(gm.WindowBuy, {"WindowBuy", true, on(&GameMeneger::IETapBuy), nullptr, "CloseWindowBuy"});
+}
+
 } // namespace
 
 // ---- keys ----------------------------------------------------------------------------------
@@ -81,20 +109,13 @@ void RunEndKeys::Escape() {
     PanelMeneger* p = panels.get();
     GameMeneger* g = gm.get();
     if (!p || !g) return;
+    if (eng::WindowStack* s = windows.get(); s && s->Escape()) return;  // the top window takes it
     if (p->paused()) p->PauseActive(false);  // ignored while the countdown runs
     else if (g->spawnobjects && !g->fillDead) p->PauseActive(true);
 }
 
 void RunEndKeys::Confirm() {
-    GameMeneger* g = gm.get();
-    if (!g) return;
-    auto open = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
-    if (open(g->WindowBuy)) g->IETapBuy();
-    else if (open(g->Beat)) g->OffBeat();
-    else if (open(g->LevelUpWindow)) g->OffBeat2();
-    else if (PanelMeneger* p = panels.get(); p && open(p->PausePanel)) p->PauseActive(false);
-    else if (open(g->EndPanel)) g->ClaimReward(false);
-    else if (open(g->DiePanel2)) g->ContineGameButton(false);
+    if (eng::WindowStack* s = windows.get()) s->Enter();
 }
 
 void RealTimeCountdown::OnEnable() { left_ = seconds; }
@@ -282,6 +303,8 @@ RunEndScreens BuildRunEndScreens(eng::World& w, eng::GameObject* canvas, GameMen
         eggs->EgsssPrefab = EggInventory::LoadKinds(InventoryCrad::cardsDragonsUNIVERSALPREFAB);
         EggInventory::EggsStructPrefab = eggs->EgsssPrefab;
     }
+    out.windows = canvas->GetComponent<eng::WindowStack>();
+    if (!out.windows) out.windows = canvas->AddComponent<eng::WindowStack>();
     eng::GameObject* host = w.CreateObject("PanelMeneger", canvas->transform());
     out.panels = host->AddComponent<PanelMeneger>();
     gm.panelMeneger = out.panels;
@@ -299,6 +322,7 @@ RunEndScreens BuildRunEndScreens(eng::World& w, eng::GameObject* canvas, GameMen
     blockImage->color = Color::clear;
     blockImage->raycastTarget = false;  // catches touches only during the claim
     out.panels->backgoudn = blockImage;
+    RegisterWindows(*out.windows, gm, *out.panels);
 
     // Under the start-up cover when that is on the canvas already.
     if (eng::CanvasGroup* cover = gm.StartGameGroup.get(); cover && cover->transform()->parent() == canvas->transform()) {
@@ -314,6 +338,7 @@ RunEndScreens BuildRunEndScreens(eng::World& w, eng::GameObject* canvas, GameMen
     out.keys = host->AddComponent<RunEndKeys>();
     out.keys->gm = &gm;
     out.keys->panels = out.panels;
+    out.keys->windows = out.windows;
     return out;
 }
 

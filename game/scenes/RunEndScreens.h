@@ -28,6 +28,7 @@
 // readerText, countText.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/WindowStack.h"
 
 namespace eng {
 class GameObject;
@@ -41,13 +42,15 @@ class GameMeneger;
 class PanelMeneger;
 class AdsManeger;
 
-// The keys of the run's end: Esc pauses a run and resumes it from the pause
-// panel; Enter confirms the front window (purchase, reward popup, level-up,
-// pause, results, paid continue). Keys wait while an ad covers the screen.
+// The keys of the run's end. Both go to the window stack's top window first:
+// Enter answers it (purchase, reward popup, level-up, pause, results, paid
+// continue), Escape resumes from the pause panel. An Escape no window takes
+// pauses a run in progress. Keys wait while an ad covers the screen.
 class RunEndKeys : public eng::Component {
 public:
     eng::Ref<GameMeneger> gm;
     eng::Ref<PanelMeneger> panels;
+    eng::Ref<eng::WindowStack> windows;  // Enter and Escape go to its top window first
     void Update() override;
     // The same decisions, for a key given by hand.
     void Escape();
@@ -71,6 +74,7 @@ struct RunEndScreens {
     PanelMeneger* panels = nullptr;
     AdsManeger* ads = nullptr;
     RunEndKeys* keys = nullptr;
+    eng::WindowStack* windows = nullptr;  // the canvas's window stack (made when it has none)
 };
 
 // Each builder makes its screen on `canvas` and sets the director's fields.
