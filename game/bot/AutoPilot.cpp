@@ -202,12 +202,12 @@ void AutoPilot::InFlight() {
         phase_ = Phase::Claim;
         return;
     }
-    if (Shown(gm->EndPanel)) {
+    if (Shown(gm->EndPanel())) {
         OnResults();
         return;
     }
     Count();
-    if (Shown(gm->DiePanel)) {
+    if (Shown(gm->DiePanel())) {
         OnDeathPanel();
         return;
     }
@@ -267,7 +267,7 @@ void AutoPilot::OnDeathPanel() {
     if (deathDecided_) return;
     deathDecided_ = true;
     DataPlayer* rec = Record();
-    if (!rec || !Shown(gm->DiePanel2) || stats_.continuesPaid >= loop.paidContinues) return;
+    if (!rec || !Shown(gm->DiePanel2()) || stats_.continuesPaid >= loop.paidContinues) return;
     const std::int32_t price = gm->dimondHeal;
     const std::int32_t before = rec->Dimonds;
     if (before < price) return;
