@@ -22,7 +22,7 @@
 // gm.claimScreen) and their signals call its operations.
 //
 // Names a script or test can tap: ContineGameButton(false) (pay crystals),
-// ContineGameButton(true) (watch an ad; it is gm.AdFroom), ClaimReward(false)
+// ContineGameButton(true) (watch an ad; it is gm.death->AdFroom), ClaimReward(false)
 // ("Pick up"), ClaimReward(true) ("x2 Pick Up"), PauseActive(true) (the in-run
 // pause button), PauseActive(false) and ExitOnPlay on the pause panel,
 // OffBeat2 (level-up window), OffBeat (reward popup), IETapBuy and
