@@ -312,6 +312,7 @@ public:
     void LevelUp();
     void OffBeat2();                            // the level-up window's button
     void LevelUpTaken();                        // the window closed: the next banked level, the music
+    eng::Routine IEBEAT2();                     // the window's lock (LevelUpScreen runs it when it opens)
     void BuyEnergy(int id);
     // The rules of level L just reached.
     static int NeedXpFor(int level);            // 25·L (L ≤ 1), 105·L (2..49), 205·L (≥ 50)
@@ -330,6 +331,7 @@ public:
 
     // Reward popup (RewardScreen).
     void OffBeat();
+    eng::Routine IEBEAT();                      // the popup's lock (RewardScreen runs it when it opens)
     // The popup's icon and background for a grant of `count` of kind idRes (RewardScreen's).
     static int ResourceIconIndex(int idRes, int count);
     static int ResourceMaterialIndex(int idRes, int count);

@@ -53,6 +53,10 @@ void GameMeneger::OffBeat() {
     if (reward) reward->Close();
 }
 
+eng::Routine GameMeneger::IEBEAT() {
+    if (reward) co_await reward->IEBEAT();
+}
+
 // ---- the purchase window ------------------------------------------------------------------------
 
 void GameMeneger::BuyItem(const std::string& nameItem, const std::string& readerItem, SafeInt dimond,

@@ -92,6 +92,10 @@ void GameMeneger::OffBeat2() {
     else LevelUpTaken();
 }
 
+eng::Routine GameMeneger::IEBEAT2() {
+    if (levelUp) co_await levelUp->IEBEAT2();
+}
+
 void GameMeneger::LevelUpTaken() {
     GiveXp(0);  // the next banked level opens the window again at once
     if (musicController) {
