@@ -136,7 +136,7 @@ void Driver::PrintDump() {
     Print(nlohmann::json{
         {"record", hooks.RecordJson()},
         {"run", hooks.RunJson()},
-        {"ui", {{"visible", ui.visible}, {"texts", texts}}},
+        {"ui", {{"visible", ui.visible}, {"texts", texts}, {"windows", ui.windows}}},
         {"notes", hooks.TakeNotes()},
     });
 }

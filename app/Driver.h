@@ -5,7 +5,7 @@
 //   int code = driver.Run(std::cin);   // kExitOk, or kExitCommandFailed if any command failed
 //
 // Each command prints exactly one JSON line: an "ok" object, the `dump`
-// object ({"record", "run", "ui": {"visible", "texts"}, "notes"}), or
+// object ({"record", "run", "ui": {"visible", "texts", "windows"}, "notes"}), or
 // {"error": "...", "line": N}. A failed command does not stop the script;
 // `quit` or the end of the input does. Logs never go to this stream.
 //
@@ -28,6 +28,7 @@ namespace app {
 struct UiSnapshot {
     std::vector<std::string> visible;            // names of visible, named objects
     std::map<std::string, std::string> texts;    // name -> shown text
+    std::vector<std::string> windows;            // open windows, the top one last
 };
 
 class DriverTarget {

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/WindowStack.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/headless/Host.h"
 
@@ -103,6 +104,7 @@ UiSnapshot HostTarget::Ui() {
     for (eng::GameObject* object : es->VisibleObjects())
         if (!object->name.empty() && seen.insert(object->name).second) ui.visible.push_back(object->name);
     for (auto& [name, text] : es->VisibleTexts()) ui.texts.emplace(name, text);
+    if (eng::WindowStack* windows = eng::WindowStack::Find(world_)) ui.windows = windows->OpenNames();
     return ui;
 }
 

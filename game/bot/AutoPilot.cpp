@@ -8,6 +8,7 @@
 #include "engine/services/Ads.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/services/Services.h"
+#include "engine/ui/WindowStack.h"
 #include "game/ads/AdsManeger.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
@@ -141,18 +142,15 @@ void AutoPilot::StartRun() {
     lobbySince_ = -1.0;
 }
 
-// The level-up window and the reward popup cover the lobby; one tap a second
-// closes them (the level-up window refuses for its first moments).
+// Windows that cover the lobby (the level-up window, the reward popup): one
+// tap a second on the top one's dismiss button closes them (the level-up
+// window refuses for its first moments). True while one is open.
 bool AutoPilot::CloseLobbyWindows() {
-    if (Shown(gm->LevelUpWindow)) {
-        Tap("OffBeat2");
-        return true;
-    }
-    if (Shown(gm->Beat)) {
-        Tap("OffBeat");
-        return true;
-    }
-    return false;
+    const eng::WindowStack* windows = eng::WindowStack::Find(world());
+    const eng::WindowStack::Window* top = windows ? windows->TopWindow() : nullptr;
+    if (!top) return false;
+    if (!top->dismiss.empty()) Tap(top->dismiss.c_str());
+    return true;
 }
 
 void AutoPilot::InLobby() {
@@ -205,12 +203,12 @@ void AutoPilot::InFlight() {
         phase_ = Phase::Claim;
         return;
     }
-    if (Shown(gm->EndPanel)) {
+    if (Shown(gm->EndPanel())) {
         OnResults();
         return;
     }
     Count();
-    if (Shown(gm->DiePanel)) {
+    if (Shown(gm->DiePanel())) {
         OnDeathPanel();
         return;
     }
@@ -270,7 +268,7 @@ void AutoPilot::OnDeathPanel() {
     if (deathDecided_) return;
     deathDecided_ = true;
     DataPlayer* rec = Record();
-    if (!rec || !Shown(gm->DiePanel2) || stats_.continuesPaid >= loop.paidContinues) return;
+    if (!rec || !Shown(gm->DiePanel2()) || stats_.continuesPaid >= loop.paidContinues) return;
     const std::int32_t price = gm->dimondHeal;
     const std::int32_t before = rec->Dimonds;
     if (before < price) return;

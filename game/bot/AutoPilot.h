@@ -25,8 +25,8 @@
 // otherwise it lets the countdown run out; on the results it claims ("Pick
 // up", or "x2 Pick Up" with loop.claimX2 when the x2 ad is ready, falling
 // back to the plain claim when the ad closes without its reward); back in the
-// lobby it closes the level-up window and the reward popup while they show,
-// and plays again. A run that passes maxRunSeconds is left through the pause
+// lobby it closes the window stack's top window (the level-up window, the
+// reward popup) by its dismiss button while one is open, and plays again. A run that passes maxRunSeconds is left through the pause
 // panel (its crystals wait for the next results, as a player's would).
 //
 // Once the lobby has settled after a run it reports one JSON line — {"run",

@@ -1,6 +1,7 @@
 // GameMeneger: creation, the run start and its energy, the per-frame check,
 // the lobby header and the one-second ticker.
 #include "game/director/GameMeneger.h"
+#include "game/screens/Screens.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -30,6 +31,16 @@ void GameMeneger::SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
 }
 
 eng::Random& GameMeneger::Rng() const { return world().random(); }
+
+// ---- the screens' windows --------------------------------------------------------
+
+eng::Ref<eng::GameObject> GameMeneger::DiePanel() const { return death ? death->DiePanel : nullptr; }
+eng::Ref<eng::GameObject> GameMeneger::DiePanel2() const { return death ? death->DiePanel2 : nullptr; }
+eng::Ref<eng::GameObject> GameMeneger::EndPanel() const { return results ? results->EndPanel : nullptr; }
+eng::Ref<eng::GameObject> GameMeneger::LevelUpWindow() const { return levelUp ? levelUp->LevelUpWindow : nullptr; }
+eng::Ref<eng::GameObject> GameMeneger::Beat() const { return reward ? reward->Beat : nullptr; }
+eng::Ref<eng::GameObject> GameMeneger::WindowBuy() const { return purchase ? purchase->WindowBuy : nullptr; }
+bool GameMeneger::nt() const { return note && note->nt; }
 
 // ---- creation -------------------------------------------------------------------
 
@@ -120,13 +131,13 @@ eng::Routine GameMeneger::IESTARTGAME() {
 void GameMeneger::Update() {
     if (fillDead) {
         if (fd > 0.0f) fd -= eng::Time::deltaTime();
-        if (sliderDead) sliderDead->SetValueWithoutNotify(fd);
+        if (DeathScreen* d = death.get(); d && d->sliderDead) d->sliderDead->SetValueWithoutNotify(fd);
         if (fd <= 0.0f) EndPanelVoid();
     }
     // The in-run display shows while a run has distance, the game runs and
     // the death panel is closed.
     if (!OffWhenDie.empty() && OffWhenDie[0]) {
-        const bool diePanel = DiePanel && DiePanel->activeSelf();
+        const bool diePanel = death && death->IsOpen();
         OffWhenDie[0]->SetActive(distance > 0.0f && eng::Time::timeScale() > 0.0f && !diePanel);
     }
 }
@@ -136,26 +147,10 @@ void GameMeneger::Update() {
 void GameMeneger::UpdateGUI() {
     DataPlayer* rec = Record();
     if (!rec) return;
-    SetText(DimondsText, FormatString::NumberString(rec->Dimonds));
-    SetText(RecordText,
-            FormatString::NumberString(static_cast<std::int32_t>(eng::RoundHalfEven(static_cast<float>(rec->Record)))) + "m");
-    SetText(EnergyText, FormatString::NumberString(rec->Energy) + " / " + FormatString::NumberString(rec->EnergyMax));
-    SetText(NameText, SaveLib::ByteArrayToString(rec->PlayerName));
-    SetText(LevelText, std::to_string(static_cast<std::int32_t>(rec->Level)));
-    SetText(XpText, FormatString::NumberString(rec->Xp) + " / " + FormatString::NumberString(rec->needXp));
-    if (XpSlider) {
-        XpSlider->maxValue = static_cast<float>(static_cast<std::int32_t>(rec->needXp));
-        XpSlider->SetValueWithoutNotify(static_cast<float>(static_cast<std::int32_t>(rec->Xp)));
-    }
+    HeaderScreen* h = header.get();
+    if (h) h->ShowFigures(*rec);
     if (MissonManager::GetMissonManager) MissonManager::GetMissonManager->UpdateMisson();
-
-    const auto missions = rec->missonElements.size();
-    Show(MissonBadge, missions > 0);
-    if (missions > 0) SetText(MissonBadgeText, std::to_string(missions));
-    bool achievementReady = false;
-    for (const MissonElement& a : rec->Achivments)
-        if (a.parametrCurrentCount >= a.parametrNeedCount * a.Multipler) achievementReady = true;
-    Show(AchivmentBadge, achievementReady);
+    if (h) h->ShowBadges(*rec);
 
     ChestUpdate();
 
@@ -183,17 +178,15 @@ void GameMeneger::TickOnce(float time) {
             rec->Energy += 1;
             UpdateGUI();
         }
-        const bool below = rec->Energy < rec->EnergyMax;
-        Show(ObjectTimeEnegry, below);
-        if (below) SetText(TimeEnegryText, FormatString::TimeString(rec->ftime));
+        if (HeaderScreen* h = header.get()) h->ShowEnergyTimer(rec->Energy < rec->EnergyMax, rec->ftime);
     } else {
         rec->ftime = timeEnergy;
-        Show(ObjectTimeEnegry, false);
+        if (HeaderScreen* h = header.get()) h->ShowEnergyTimer(false, 0.0);
     }
 
     // 3. Daily missions.
     rec->timeGiveMisson -= time;
-    SetText(TimeMissonText, FormatString::TimeString(rec->timeGiveMisson));
+    if (HeaderScreen* h = header.get()) h->ShowMissionTime(rec->timeGiveMisson);
     if (rec->timeGiveMisson <= 0.0) {
         if (auto* mm = MissonManager::GetMissonManager) {
             mm->NewMissons();
@@ -203,23 +196,23 @@ void GameMeneger::TickOnce(float time) {
 
     // 4. Daily reward.
     rec->timeDayReward -= time;
-    if (rec->timeDayReward <= 0.0) Show(DayRewardNote, true);
+    if (HeaderScreen* h = header.get(); h && rec->timeDayReward <= 0.0) h->ShowDayRewardNote();
 
     // 5. Season.
-    SetText(SesonEndTime, FormatString::TimeString(OnlineManeger::timeToEndSession));
+    if (HeaderScreen* h = header.get()) h->ShowSeasonTime(OnlineManeger::timeToEndSession);
     if (rec->lastSeson == 0) {
         rec->lastSeson = OnlineManeger::CurrentSeson;
         StartCoroutine(OnlineManeger::IESESON());
         StartCoroutine(LeaderboardUpdate());
     }
     if (OnlineManeger::timeToEndSession <= 0.0 || rec->lastSeson < OnlineManeger::CurrentSeson) {
-        SetText(SesonEndTime, FormatString::TimeString(0.0));
+        if (HeaderScreen* h = header.get()) h->ShowSeasonTime(0.0);
         GiveSesonReward();
     }
     OnlineManeger::timeToEndSession -= time;
 
     // 6.
-    SetText(TimeDayReward, FormatString::TimeString(rec->timeDayReward));
+    if (HeaderScreen* h = header.get()) h->ShowDayRewardTime(rec->timeDayReward);
 }
 
 eng::Routine GameMeneger::UpdateReapeat(float time) {

@@ -22,7 +22,7 @@
 // place 0 is the crystal, places 1.. the power-ups).
 //
 // Where the code lives: GameMeneger.cpp (creation, run start, ticker, header,
-// per-frame check), GameMenegerRunLoop.cpp (physics step, boosters),
+// per-frame check, the screens' accessors), GameMenegerRunLoop.cpp (physics step, boosters),
 // GameMenegerSpawn.cpp (the track spawner), GameMenegerLocation.cpp,
 // GameMenegerRunEnd.cpp (death, relay hand-over, continue), and
 // GameMenegerLobby.cpp (operations of lobby screens that are filled in with
@@ -67,6 +67,14 @@ class CameraController;
 class TimeCycle;
 class AdsManeger;
 class PanelMeneger;
+class HeaderScreen;
+class DeathScreen;
+class ResultsScreen;
+class ClaimScreen;
+class LevelUpScreen;
+class NoteScreen;
+class RewardScreen;
+class PurchaseScreen;
 
 class GameMeneger : public eng::Component {
 public:
@@ -132,37 +140,33 @@ public:
     float fd = 0.0f;                            // seconds left on it
     SafeInt cn, xppc;                           // banked crystals, earned experience
     DataPlayer::Egg egc;                        // the egg given at the results
-    eng::Ref<eng::GameObject> DiePanel, DiePanel2, EndPanel, Blur;
-    eng::Ref<eng::Text> DimondBuyText;
-    eng::Ref<eng::GameObject> AdFroom;
-    eng::Ref<eng::Slider> sliderDead;
+    eng::Ref<eng::GameObject> Blur;             // the backdrop of the death panel, results and pause
+    int hashT = eng::Animator::StringToHash("T");  // the claim animation's trigger
 
-    // Lobby header and ticker.
-    eng::Ref<eng::Text> DimondsText, RecordText, EnergyText, NameText, LevelText, XpText;
-    eng::Ref<eng::Slider> XpSlider;
-    eng::Ref<eng::GameObject> MissonBadge, AchivmentBadge;
-    eng::Ref<eng::Text> MissonBadgeText;
-    eng::Ref<eng::GameObject> ObjectTimeEnegry; // the energy timer
-    eng::Ref<eng::Text> TimeEnegryText;
-    eng::Ref<eng::Text> TimeMissonText;
-    eng::Ref<eng::GameObject> DayRewardNote;
-    eng::Ref<eng::Text> TimeDayReward;
-    eng::Ref<eng::Text> SesonEndTime;
-    eng::Ref<eng::GameObject> TakeRewButton;
-
-    // Notes (the note window's own logic is filled in with it).
-    eng::Ref<eng::Text> NTText;
-    eng::Ref<eng::Animator> AnimatorAnim;
-    bool nt = false;
-    int hashA = eng::Animator::StringToHash("a");
-    int hashT = eng::Animator::StringToHash("T");
+    // ---- screens (game/screens; the scene builder makes them and connects their signals) --
+    // Each may be missing: what it would show is skipped, the logic runs the same.
+    eng::Ref<HeaderScreen> header;              // the lobby header and the ticker's timers
+    eng::Ref<DeathScreen> death;                // the death panel and the continue offer
+    eng::Ref<ResultsScreen> results;            // the results with the claim buttons
+    eng::Ref<ClaimScreen> claimScreen;          // the claim's input blocker
+    eng::Ref<LevelUpScreen> levelUp;            // the level-up window
+    eng::Ref<NoteScreen> note;                  // the note
+    eng::Ref<RewardScreen> reward;              // the reward popup
+    eng::Ref<PurchaseScreen> purchase;          // the crystal purchase window
+    // The windows' objects by the names the scene gives them (null without the screen).
+    eng::Ref<eng::GameObject> DiePanel() const;
+    eng::Ref<eng::GameObject> DiePanel2() const;
+    eng::Ref<eng::GameObject> EndPanel() const;
+    eng::Ref<eng::GameObject> LevelUpWindow() const;
+    eng::Ref<eng::GameObject> Beat() const;
+    eng::Ref<eng::GameObject> WindowBuy() const;
+    bool nt() const;                            // a note stands
 
     // Tutorial (guided run).
     bool stdy = false, tv1 = false, mv1 = false, mv2 = false, mv3 = false, normMove = false;
     eng::Ref<eng::GameObject> StudyObject, TpTx, titleFir;
     std::vector<eng::Ref<eng::GameObject>> startrocks;  // hint objects 0..8, each may be missing
     eng::Ref<eng::Animator> arrow2, arrow3;
-    eng::Ref<eng::GameObject> recordt;          // best-distance display of the header
 
     // ---- track spawner (data/tuning/track.json; SpawnerTuning.h) --------------------
     eng::Vec3 spawnPostitonYZ{0.0f, 0.0f, 600.0f};
@@ -278,8 +282,8 @@ public:
     // results, exit from the pause), GameMenegerClaim.cpp (the claim and its
     // covered transition), GameMenegerLevel.cpp (experience, level-up window,
     // energy offers, the offline catch-up), GameMenegerGrants.cpp (reward
-    // popup, purchase window). The screens are built by
-    // game/scenes/RunEndScreens.h, which wires every field below.
+    // popup, purchase window). The screens are components of game/screens;
+    // game/scenes/RunEndScreens.h builds them and connects them here.
     static constexpr float kDeathCountdown = 4.0f;  // seconds on the death panel
     static constexpr int kContinuePrice = 1000;     // first paid continue of a run
     static constexpr float kDistancePerXp = 1425.0f;
@@ -289,15 +293,9 @@ public:
     // Experience of a run of `distance`: distance / 1425 rounded half to even.
     static int RunXp(float distance);
 
-    // Results panel.
-    eng::Ref<eng::GameObject> EggObj, NewRecord, xPObj;
-    eng::Ref<eng::Image> EggIcon;               // the results' egg picture
-    eng::Ref<eng::Text> DistanceEndText, DimondCollectedText, XpCollected;
-
     // Claim.
     eng::Ref<AdsManeger> adsManeger;
     eng::Ref<PanelMeneger> panelMeneger;
-    eng::Ref<eng::Animator> clainrew;           // claim animator (trigger hashT)
     eng::Ref<eng::GameObject> RewDayPanel, StartPackObject, UniversalAd;
     bool claiming = false;                      // IECALIMREW runs: further claims are ignored
     void ClaimReward(bool ad);
@@ -311,13 +309,10 @@ public:
     void GiveLevelUpPack();
 
     // Level, experience, energy.
-    bool nttt = false;                          // the level-up window may not be closed yet
-    eng::Ref<eng::GameObject> LevelUpWindow;
-    eng::Ref<eng::Image> LevelUpEgg;            // the window's egg picture
-    eng::Ref<eng::Text> UpLevelText, MaxEnerysText, DimondUpLevelText;
     void LevelUp();
-    void OffBeat2();
-    eng::Routine IEBEAT2();
+    void OffBeat2();                            // the level-up window's button
+    void LevelUpTaken();                        // the window closed: the next banked level, the music
+    eng::Routine IEBEAT2();                     // the window's lock (LevelUpScreen runs it when it opens)
     void BuyEnergy(int id);
     // The rules of level L just reached.
     static int NeedXpFor(int level);            // 25·L (L ≤ 1), 105·L (2..49), 205·L (≥ 50)
@@ -326,30 +321,18 @@ public:
     // Energy for `seconds` spent offline (the boot calls it before the scene).
     static void TimeOfflineEnergy(DataPlayer& rec, double seconds);
 
-    // Crystal purchase window.
+    // Crystal purchase window (PurchaseScreen).
     using CallBuyVoid = std::function<void(int id, SafeInt count)>;
-    eng::Ref<eng::GameObject> WindowBuy;
-    eng::Ref<eng::Text> BuyNameText;            // the window's title (NameText is the header's)
-    eng::Ref<eng::Text> readerText, countText;
-    SafeInt buyingInt;
-    int cds = 0;
-    int isad = 0;
-    CallBuyVoid Delegats;
     void BuyItem(const std::string& nameItem, const std::string& readerItem, SafeInt dimond, SafeInt countItem,
                  CallBuyVoid outputMethod, int callId);
-    void IETapBuy();
+    void IETapBuy();                            // the buy button
+    void PurchaseLacking();                     // too few crystals: the note says so
+    void PurchaseMade();                        // the crystals went and the item came
 
-    // Reward popup.
-    eng::Ref<eng::GameObject> Beat;
-    eng::Ref<eng::Text> CountResorce;
-    eng::Ref<eng::Image> BgRes;
-    std::vector<eng::Ref<eng::GameObject>> idResSprite;  // icons 0..10
-    std::vector<std::string> MaterialsRes;               // background materials
-    bool ntt = false;                                    // the popup may not be closed yet
+    // Reward popup (RewardScreen).
     void OffBeat();
-    eng::Routine IEBEAT();
-    // The idResSprite entry a grant of `count` of kind idRes shows (-1: none),
-    // and the MaterialsRes entry its background takes (-1: left as it is).
+    eng::Routine IEBEAT();                      // the popup's lock (RewardScreen runs it when it opens)
+    // The popup's icon and background for a grant of `count` of kind idRes (RewardScreen's).
     static int ResourceIconIndex(int idRes, int count);
     static int ResourceMaterialIndex(int idRes, int count);
 

@@ -9,6 +9,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/environment/TimeCycle.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/Screens.h"
 #include "game/director/GameStart.h"
 #include "game/missions/MissonGUI.h"
 #include "game/missions/MissonManager.h"
@@ -39,8 +40,7 @@ void GameMeneger::ClaimReward(bool ad) {
         return;
     }
     claiming = true;
-    if (PanelMeneger* panels = panelMeneger.get(); panels && panels->backgoudn)
-        panels->backgoudn->raycastTarget = true;
+    if (claimScreen) claimScreen->Block(true);
     StartCoroutine(IECALIMREW(1.0f));
     if (musicController) musicController->PlaySFX(0, 1.0f);
 }
@@ -58,7 +58,7 @@ eng::Routine GameMeneger::IECALIMREW(float tmii) {
     if (PanelMeneger* panels = panelMeneger.get(); panels && panels->StartGameGroup) cover = panels->StartGameGroup.get();
     eng::Ref<eng::CanvasGroup> coverRef(cover);
     // 1.
-    if (clainrew) clainrew->SetTrigger(hashT);
+    if (results) results->PlayClaim(hashT);
     co_await eng::WaitForSecondsRealtime(tmii);
     // 2. The cover fades in over half a second.
     if (coverRef) coverRef->blocksRaycasts = true;
@@ -100,12 +100,12 @@ void GameMeneger::ClaimRewLoading() {
         for (auto it = children.rbegin(); it != children.rend(); ++it) world().Destroy((*it)->gameObject());
     }
     // 2.
-    Show(EndPanel, false);
-    Show(DiePanel, false);
+    if (results) results->Close();
+    if (death) death->Close();
     PlayerController::isDead = false;
     GameStart* start = world().FindObjectOfType<GameStart>(true);
     if (MovingBack && start) MovingBack->SetPosition(start->moveStart);
-    Show(AdFroom, true);  // the next run has its ad continue again
+    if (death) death->OfferAd(true);  // the next run has its ad continue again
     // 3. Power-ups off.
     scoreMultiple = 1.0f;
     PlayerController::Invisible = PlayerController::Rage = PlayerController::Rocket = PlayerController::Magnite = false;
@@ -200,7 +200,7 @@ void GameMeneger::ClaimRew_END_Loading() {
     PlayerController* pc = playerController.get();
     // 1.
     PlayerController::SpeedJobects = 0.0f;
-    if (PanelMeneger* panels = panelMeneger.get(); panels && panels->backgoudn) panels->backgoudn->raycastTarget = false;
+    if (claimScreen) claimScreen->Block(false);
     if (pc && pc->animatorDragon) {
         pc->animatorDragon->SetBool(pc->_idIdle, false);
         pc->animatorDragon->SetBool(pc->_idDead, false);

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/audio/MusicController.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/Screens.h"
 #include "game/localization/LangManager.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/FormatString.h"
@@ -14,7 +15,6 @@ namespace {
 
 DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
 
-constexpr double kPopupLock = 0.5;  // seconds of real time before the popup may close
 constexpr int kLackingCrystalsRow = 59;
 
 bool IsBooster(int idRes) { return idRes == 8 || idRes == 9 || idRes == 10; }
@@ -23,36 +23,17 @@ bool IsBooster(int idRes) { return idRes == 8 || idRes == 9 || idRes == 10; }
 
 // ---- the reward popup -------------------------------------------------------------------------
 
-int GameMeneger::ResourceIconIndex(int idRes, int count) {
-    if (idRes == 1) {
-        if (count <= 10000) return 0;
-        if (count <= 25000) return 1;
-        if (count <= 85000) return 2;
-        if (count <= 195000) return 3;
-        if (count <= 1100000) return 4;
-        return -1;
-    }
-    if (idRes == 2 || idRes == 3) {
-        if (count <= 10) return 5;
-        if (count <= 35) return 6;
-        if (count <= 100) return 7;
-        return -1;
-    }
-    return idRes;
-}
+int GameMeneger::ResourceIconIndex(int idRes, int count) { return RewardScreen::ResourceIconIndex(idRes, count); }
 
-int GameMeneger::ResourceMaterialIndex(int idRes, int count) {
-    if (idRes == 1) return 0;
-    if (idRes == 2 || idRes == 3) return (count > 35 && count <= 100) ? idRes : idRes - 1;
-    return idRes - 5;
-}
+int GameMeneger::ResourceMaterialIndex(int idRes, int count) { return RewardScreen::ResourceMaterialIndex(idRes, count); }
 
 void GameMeneger::GiveBeautifulResorse(int idRes, SafeInt count) {
     DataPlayer* rec = Record();
     if (!rec) return;
     const std::int32_t n = count;
+    RewardScreen* popup = reward.get();
     // 1.-2.
-    ntt = true;
+    if (popup) popup->Lock();
     switch (idRes) {
     case 1: rec->Dimonds += n; break;
     case 2: rec->Energy += n; break;  // never clipped to the cap
@@ -62,63 +43,34 @@ void GameMeneger::GiveBeautifulResorse(int idRes, SafeInt count) {
     default: break;  // 3..7: the popup only
     }
     if (IsBooster(idRes) && musicController) musicController->PlaySFX(0, 1.0f);
-    // 3.-4.
+    // 3.-8.
     UpdateGUI();
-    StartCoroutine(IEBEAT());
-    for (const auto& icon : idResSprite) Show(icon, false);
-    // 5.-7.
-    const int material = ResourceMaterialIndex(idRes, n);
-    if (BgRes && material >= 0 && material < static_cast<int>(MaterialsRes.size()))
-        BgRes->material = MaterialsRes[static_cast<std::size_t>(material)];
-    SetText(CountResorce, FormatString::NumberString(n));
-    const int icon = ResourceIconIndex(idRes, n);
-    if (icon >= 0 && icon < static_cast<int>(idResSprite.size())) Show(idResSprite[static_cast<std::size_t>(icon)], true);
-    // 8.
-    Show(Beat, true);
+    if (popup) popup->Open(idRes, n);
     if (musicController) musicController->PlaySFX(0, 1.0f);
 }
 
-eng::Routine GameMeneger::IEBEAT() {
-    co_await eng::WaitForSecondsRealtime(kPopupLock);
-    ntt = false;
+void GameMeneger::OffBeat() {
+    if (reward) reward->Close();
 }
 
-void GameMeneger::OffBeat() {
-    if (!ntt) Show(Beat, false);
+eng::Routine GameMeneger::IEBEAT() {
+    if (reward) co_await reward->IEBEAT();
 }
 
 // ---- the purchase window ------------------------------------------------------------------------
 
 void GameMeneger::BuyItem(const std::string& nameItem, const std::string& readerItem, SafeInt dimond,
                           SafeInt countItem, CallBuyVoid outputMethod, int callId) {
-    DataPlayer* rec = Record();
-    // 1.-2. A new purchase replaces the pending one.
-    SetText(countText, FormatString::NumberString(dimond));
-    SetText(readerText, readerItem);
-    SetText(BuyNameText, nameItem);
-    Delegats = std::move(outputMethod);
-    buyingInt = static_cast<std::int32_t>(dimond);
-    isad = callId;
-    cds = countItem;
-    // 3.-4.
-    if (countText) countText->color = (rec && rec->Dimonds < dimond) ? eng::Color::red : eng::Color::white;
-    Show(WindowBuy, true);
+    if (purchase) purchase->Open(nameItem, readerItem, dimond, countItem, std::move(outputMethod), callId);
 }
 
 void GameMeneger::IETapBuy() {
-    DataPlayer* rec = Record();
-    if (!rec) return;
-    // 1. Too few crystals: say so; the window stays and nothing changes.
-    if (rec->Dimonds < buyingInt) {
-        NoteText(LangManager::localizator.UI[kLackingCrystalsRow]);
-        return;
-    }
-    // 2.-3.
-    Show(WindowBuy, false);
-    rec->Dimonds -= static_cast<std::int32_t>(buyingInt);
-    CallBuyVoid callback = Delegats;  // the callback may open another purchase
-    if (callback) callback(isad, cds);
-    // 4.
+    if (purchase) purchase->Confirm();  // PurchaseLacking or PurchaseMade
+}
+
+void GameMeneger::PurchaseLacking() { NoteText(LangManager::localizator.UI[kLackingCrystalsRow]); }
+
+void GameMeneger::PurchaseMade() {
     UpdateGUI();
     SaveLib::WriteSave();
     if (musicController) musicController->PlaySFX(0, 1.0f);

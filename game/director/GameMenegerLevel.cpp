@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/audio/MusicController.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/Screens.h"
 #include "game/localization/LangManager.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
@@ -19,7 +20,6 @@ namespace {
 
 DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
 
-constexpr double kLevelWindowLock = 1.5;  // seconds of real time before the window may close
 constexpr int kLevelUpClip = 2;
 constexpr float kLevelUpHold = 6.0f;
 
@@ -54,7 +54,6 @@ void GameMeneger::LevelUp() {
     // 1. During a run and on its results the experience stays banked.
     if (!rec || !MainMenu) return;
     // 2.-3. One level per call.
-    nttt = true;
     rec->Xp -= rec->needXp;
     rec->Level += 1;
     const int level = rec->Level;
@@ -65,27 +64,17 @@ void GameMeneger::LevelUp() {
     if (rec->Energy < rec->EnergyMax) rec->Energy = static_cast<std::int32_t>(rec->EnergyMax);
     const int crystals = LevelCrystals(level);
     rec->Dimonds += crystals;
-    // 7.
-    SetText(MaxEnerysText, "MAX+" + std::to_string(static_cast<std::int32_t>(rec->EnergyMax)));
-    SetText(DimondUpLevelText, std::to_string(crystals));
-    SetText(UpLevelText, std::to_string(level));
     // 8. An egg: a random kind, or kind 3 while the tutorial is not finished.
     const int kinds = static_cast<int>(EggInventory::EggsStructPrefab.size());
     const int kind = rec->FirstStudy ? (kinds > 0 ? Rng().Range(0, kinds) : 0) : kStudyLevelEgg;
     DataPlayer::Egg egg = EggInventory::EggGive(kind);
-    if (egg.NameEgg != 0) {
-        rec->eggs.push_back(egg);
-        if (LevelUpEgg) {
-            LevelUpEgg->gameObject()->SetActive(true);
-            LevelUpEgg->sprite = EggInventory::EggsStructPrefab[static_cast<std::size_t>(kind)].icon;
-        }
-    } else if (LevelUpEgg) {
-        LevelUpEgg->gameObject()->SetActive(false);
-    }
+    const bool egged = egg.NameEgg != 0;
+    if (egged) rec->eggs.push_back(egg);
     if (eggInventory) eggInventory->UpdateCards(rec->eggs);
-    // 9.-10.
-    Show(LevelUpWindow, true);
-    StartCoroutine(IEBEAT2());
+    // 7., 9.-10. The window with the level's gifts (locked for its first moments).
+    if (LevelUpScreen* window = levelUp.get())
+        window->Open(level, static_cast<std::int32_t>(rec->EnergyMax), crystals, egged,
+                     egged ? EggInventory::EggsStructPrefab[static_cast<std::size_t>(kind)].icon : std::string());
     UpdateGUI();
     SaveLib::WriteSave();
     // 11.
@@ -98,14 +87,16 @@ void GameMeneger::LevelUp() {
     }
 }
 
-eng::Routine GameMeneger::IEBEAT2() {
-    co_await eng::WaitForSecondsRealtime(kLevelWindowLock);
-    nttt = false;
+void GameMeneger::OffBeat2() {
+    if (LevelUpScreen* window = levelUp.get()) window->Take();  // LevelUpTaken once it closes
+    else LevelUpTaken();
 }
 
-void GameMeneger::OffBeat2() {
-    if (nttt) return;
-    Show(LevelUpWindow, false);
+eng::Routine GameMeneger::IEBEAT2() {
+    if (levelUp) co_await levelUp->IEBEAT2();
+}
+
+void GameMeneger::LevelUpTaken() {
     GiveXp(0);  // the next banked level opens the window again at once
     if (musicController) {
         if (musicController->ClickUI) musicController->ClickUI->Play();

@@ -6,25 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/Screens.h"
 #include "game/localization/LangManager.h"
 
 namespace dl {
 
-namespace {
-
-eng::Routine IENOTE(GameMeneger& gm) {
-    co_await eng::WaitForSecondsRealtime(1.5);
-    gm.nt = false;
-}
-
-} // namespace
-
-void GameMeneger::NoteText(const std::string& note) {
-    if (nt) return;  // a note already showing: the new one is dropped, not queued
-    nt = true;
-    SetText(NTText, note);
-    if (AnimatorAnim) AnimatorAnim->SetTrigger(hashA);
-    StartCoroutine(IENOTE(*this));
+void GameMeneger::NoteText(const std::string& text) {
+    if (note) note->Show(text);  // a note already showing: the new one is dropped, not queued
 }
 
 void GameMeneger::TapValute() {
@@ -87,7 +75,7 @@ eng::Routine GameMeneger::IESTUDY() {
     normMove = true;
     NoteText(LangManager::localizator.UI[12]);  // "Excellent"
     spawnEnemy_STUDY = false;
-    Show(recordt, true);
+    if (header) Show(header->recordt, true);
     for (int i = 2; i <= 4; ++i)
         if (i < static_cast<int>(OffWhenDie.size())) Show(OffWhenDie[static_cast<std::size_t>(i)], true);
     co_await eng::WaitForSeconds(3.5);

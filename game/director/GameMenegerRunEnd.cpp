@@ -9,6 +9,7 @@
 #include "game/combat/CameraController.h"
 #include "game/combat/PlayerController.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/Screens.h"
 #include "game/missions/MissonGUI.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
@@ -28,11 +29,8 @@ int GameMeneger::RunXp(float d) {
 void GameMeneger::DeadDragonVoid() {
     DataPlayer* rec = Record();
     // 1. The continue price, red when the player can't pay it.
-    if (DimondBuyText) {
-        DimondBuyText->text = std::to_string(static_cast<std::int32_t>(dimondHeal));
-        const bool short_ = rec && rec->Dimonds < dimondHeal;
-        DimondBuyText->color = short_ ? eng::Color::red : eng::Color::white;
-    }
+    DeathScreen* panel = death.get();
+    if (panel) panel->ShowPrice(dimondHeal, rec && rec->Dimonds < dimondHeal);
     // 2. A squad dragon is still waiting: it takes over in flight.
     if (playerController && playerController->Lives > 0) {
         Show(SuperGame, false);
@@ -45,14 +43,11 @@ void GameMeneger::DeadDragonVoid() {
     // the tutorial is done (the tutorial's results follow by themselves).
     fillDead = true;
     fd = kDeathCountdown;
-    if (sliderDead) {
-        sliderDead->maxValue = kDeathCountdown;
-        sliderDead->SetValueWithoutNotify(fd);
-    }
+    if (panel) panel->ShowCountdown(fd, kDeathCountdown);
     for (const auto& o : OffWhenDie) Show(o, false);
-    Show(DiePanel, true);
-    if (rec && rec->FirstStudy) Show(DiePanel2, true);
-    else StartCoroutine(IETIME());
+    const bool offer = rec && rec->FirstStudy;
+    if (panel) panel->Open(offer);
+    if (!offer) StartCoroutine(IETIME());
     // 4.
     if (musicController) musicController->PauseMix();
 }
@@ -60,8 +55,8 @@ void GameMeneger::DeadDragonVoid() {
 void GameMeneger::ContineGame() {
     fillDead = false;
     Show(Blur, false);
-    Show(EndPanel, false);
-    Show(DiePanel, false);
+    if (results) results->Close();
+    if (death) death->Close();
     for (const auto& o : OffWhenDie) Show(o, true);
     if (playerController) playerController->ContineGame();
     if (musicController) musicController->NormalMix();
@@ -73,7 +68,7 @@ void GameMeneger::ContineGameButton(bool ad) {
     if (ad) {
         // The run goes on only when the ad's reward arrives (AdsManeger).
         if (adsManeger) adsManeger->ShowLiveAd();
-        Show(AdFroom, false);
+        if (death) death->OfferAd(false);
         return;
     }
     if (rec->Dimonds < dimondHeal) return;  // the price already shows in red
@@ -85,43 +80,38 @@ void GameMeneger::ContineGameButton(bool ad) {
 
 void GameMeneger::EndPanelVoid() {
     DataPlayer* rec = Record();
+    ResultsScreen* panel = results.get();
     // 1.
-    Show(EggObj, false);
     Show(Blur, true);
     fillDead = false;
-    Show(EndPanel, true);
+    if (panel) panel->Open();
     if (!rec) return;
     // 2.
     const float run = distance;
-    SetText(DistanceEndText, FormatString::NumberString(static_cast<std::int32_t>(eng::RoundHalfEven(run))) + "m");
+    if (panel) panel->ShowDistance(static_cast<std::int32_t>(eng::RoundHalfEven(run)));
     // 3. Only a distance strictly above the best is a new record.
-    if (run > static_cast<float>(rec->Record)) {
-        Show(NewRecord, true);
+    const bool best = run > static_cast<float>(rec->Record);
+    if (panel) panel->ShowNewRecord(best);
+    if (best) {
         rec->Record = run;
         MissonGUI::ParametrChange(12, 1);
-    } else {
-        Show(NewRecord, false);
     }
     // 4. The crystals of this run, and of a run left from the pause before it.
     const std::int32_t crystals = DiamondCollected;
     cn = crystals;
     rec->Dimonds += crystals;
-    SetText(DimondCollectedText, FormatString::NumberString(crystals));
+    if (panel) panel->ShowCrystals(crystals);
     MissonGUI::ParametrChange(0, crystals);
     DiamondCollected = 0;
     // 5. Experience waits in Xp until the lobby (GiveXp levels up only there).
     const int xp = RunXp(run);
     xppc = xp;
     if (rec->FirstStudy) {
-        Show(xPObj, xp > 0);
         GiveXp(xp);
-        std::string gained = "+";
-        gained += std::to_string(xp);
-        gained += " XP";
-        SetText(XpCollected, gained);
+        if (panel) panel->ShowXp(xp);
     } else {
         if (OffWhenDie.size() > 2) Show(OffWhenDie[2], false);
-        Show(xPObj, false);
+        if (panel) panel->HideXp();
     }
     // 6. An egg, 24 times in 100; always during the tutorial.
     egc = DataPlayer::Egg{};
@@ -133,13 +123,12 @@ void GameMeneger::EndPanelVoid() {
         if (egg.NameEgg != 0) {
             rec->eggs.push_back(egg);
             egc = egg;
-            Show(EggObj, true);
-            if (EggIcon) EggIcon->sprite = EggInventory::EggsStructPrefab[static_cast<std::size_t>(kind)].icon;
+            if (panel) panel->ShowEgg(EggInventory::EggsStructPrefab[static_cast<std::size_t>(kind)].icon);
         }
     }
     // 7.
     SaveLib::WriteSave();
-    Show(DiePanel2, false);
+    if (DeathScreen* d = death.get()) d->HideOffer();
 }
 
 eng::Routine GameMeneger::IETIME() {
@@ -170,7 +159,7 @@ void GameMeneger::ExitOnPlay() {
     fillDead = false;
     // 4. No results: the crystals stay in DiamondCollected for the next ones.
     PanelMeneger* panels = panelMeneger.get();
-    if (panels && panels->backgoudn) panels->backgoudn->raycastTarget = true;
+    if (claimScreen) claimScreen->Block(true);
     claiming = true;
     StartCoroutine(IECALIMREW(0.0f));
     if (panels) panels->ClosePause();

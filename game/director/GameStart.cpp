@@ -14,6 +14,7 @@
 #include "game/record/DataPlayerTime.h"
 #include "game/director/FPS.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/HeaderScreen.h"
 #include "game/localization/LangManager.h"
 #include "game/missions/MissonManager.h"
 #include "game/progression/EggInventory.h"
@@ -91,7 +92,6 @@ void GameStart::RunStartUp() {
     GameMeneger::ParentObjects = g->ParentObjectsReference;
     GameMeneger::gm = g;
     g->f3ee = 1000.0f;
-    g->hashA = eng::Animator::StringToHash("a");
     g->hashT = eng::Animator::StringToHash("T");
     // 6.
     eng::Services::graphics().quality.targetFrameRate = kTargetFrameRate;
@@ -207,7 +207,7 @@ eng::Routine GameStart::IESTART_GAME_AFTER_0_SCENE() {
 
 void GameStart::GuidedRunSetup() {
     GameMeneger* g = gm.get();
-    Show(g->recordt, false);
+    if (g->header) Show(g->header->recordt, false);
     for (std::size_t i = 1; i <= 4; ++i) ShowAt(g->OffWhenDie, i, false);
     if (g->menuGroup) {
         g->menuGroup->alpha = 0.0f;

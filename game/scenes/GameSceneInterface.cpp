@@ -28,7 +28,8 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/RunEndScreens.h"
-#include "game/scenes/UiKit.h"
+#include "game/screens/Screens.h"
+#include "game/screens/UiKit.h"
 
 namespace dl {
 
@@ -164,37 +165,8 @@ eng::Template CardWidgetTemplate() {
         "CardWidget");
 }
 
-void BuildHeader(eng::World& w, GameMeneger& gm, eng::GameObject* menu) {
-    eng::GameObject* header = Panel(w, "Header", menu, {0, 1}, {1, 1}, {0, -110}, {0, 220}, kPanelColor);
-    eng::GameObject* crystals = Panel(w, "HeaderCrystals", header, {0.17f, 0.7f}, {0.17f, 0.7f}, {0, 0}, {330, 90});
-    Bind(Label(w, "CrystalsLabel", crystals, "", {0.5f, 1.1f}, {0, 0}, {330, 40}, 28, {0.8f, 0.8f, 0.9f, 1}), kCrystals);
-    gm.DimondsText = Label(w, "DimondsText", crystals, "0", {0.5f, 0.4f}, {0, 0}, {330, 70}, 50, {0.45f, 0.9f, 1, 1});
-
-    eng::GameObject* energy = Panel(w, "HeaderEnergy", header, {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {330, 90});
-    Bind(Label(w, "EnergyLabel", energy, "", {0.5f, 1.1f}, {0, 0}, {330, 40}, 28, {0.8f, 0.8f, 0.9f, 1}), kEnergy);
-    gm.EnergyText = Label(w, "EnergyText", energy, "0 / 0", {0.5f, 0.4f}, {0, 0}, {330, 70}, 50, kGold);
-    eng::GameObject* timer = Panel(w, "ObjectTimeEnegry", energy, {0.5f, -0.3f}, {0.5f, -0.3f}, {0, 0}, {300, 50});
-    gm.TimeEnegryText = Label(w, "TimeEnegryText", timer, "", {0.5f, 0.5f}, {0, 0}, {300, 50}, 30);
-    timer->SetActive(false);
-    gm.ObjectTimeEnegry = timer;
-
-    eng::GameObject* level = Panel(w, "HeaderLevel", header, {0.83f, 0.7f}, {0.83f, 0.7f}, {0, 0}, {330, 90});
-    eng::Text* levelLabel = Label(w, "LevelLabel", level, "", {0.3f, 0.4f}, {0, 0}, {200, 70}, 40);
-    Bind(levelLabel, kLevel);
-    gm.LevelText = Label(w, "LevelText", level, "0", {0.8f, 0.4f}, {0, 0}, {120, 70}, 50, Color::white);
-    gm.XpSlider = Bar(w, "XpSlider", header, {0.5f, 0.2f}, {0, 0}, {960, 26}, {0.5f, 0.85f, 0.3f, 1}, 1);
-    gm.XpText = Label(w, "XpText", header, "0 / 0", {0.83f, 0.2f}, {0, 30}, {330, 40}, 28);
-    gm.NameText = Label(w, "NameText", header, "", {0.17f, 0.2f}, {0, 30}, {330, 40}, 30);
-
-    eng::GameObject* record = Panel(w, "recordt", menu, {0.5f, 1}, {0.5f, 1}, {0, -270}, {700, 80});
-    Bind(Label(w, "RecordLabel", record, "", {0.3f, 0.5f}, {0, 0}, {350, 70}, 40, {0.8f, 0.8f, 0.9f, 1}), kRecord);
-    gm.RecordText = Label(w, "RecordText", record, "0m", {0.72f, 0.5f}, {0, 0}, {350, 70}, 48, kGold);
-    gm.recordt = record;
-
-    eng::GameObject* note = Panel(w, "DayRewardNote", header, {0.02f, 0.95f}, {0.02f, 0.95f}, {20, -20}, {30, 30},
-                                  {1, 0.2f, 0.2f, 1});
-    note->SetActive(false);
-    gm.DayRewardNote = note;
+void BuildHeader(eng::World& w, GameMeneger& gm, eng::GameObject* menu, eng::GameObject* canvas) {
+    gm.header = HeaderScreen::Build(w, menu, canvas);
 }
 
 void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
@@ -323,7 +295,7 @@ void BuildLobby(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
     eng::GameObject* background = Fill(w, "MenuBackground", menu);
     background->AddComponent<eng::Image>()->color = Color::clear;
     p.menuBackground = background;
-    BuildHeader(w, gm, menu);
+    BuildHeader(w, gm, menu, canvas);
     BuildPages(w, p, menu);
     BuildLocationMap(w, p, menu);
 }
@@ -382,13 +354,9 @@ void BuildDeathPanel(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
 }
 
 void BuildNote(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
-    GameMeneger& gm = *p.gm;
-    eng::GameObject* note = Panel(w, "Note", canvas, {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {900, 150}, kPanelColor);
-    note->GetComponent<eng::Image>()->raycastTarget = false;
-    gm.NTText = Label(w, "NTText", note, "", {0.5f, 0.5f}, {0, 0}, {880, 140}, 56, Color::white);
-    gm.AnimatorAnim = note->AddComponent<eng::Animator>();
-    note->SetActive(false);
-    p.notePanel = note;
+    NoteScreen* note = NoteScreen::Build(w, canvas, canvas);
+    p.gm->note = note;
+    p.notePanel = note->Note;
 }
 
 } // namespace

@@ -45,10 +45,8 @@ struct SceneParts {
 void BuildSceneWorld(eng::World& world, SceneParts& parts, const std::vector<DragonLook>& looks);
 // The canvas: lobby, in-run display, tutorial overlay, death panel, note, cover.
 void BuildSceneInterface(eng::World& world, SceneParts& parts);
-// The death panel (with ReloadGameScene, back to the lobby), the empty
-// results panel and the note window, until the run-end screens replace them:
-// DiePanel, DiePanel2, sliderDead, DimondBuyText, EndPanel, Blur, NTText,
-// AnimatorAnim (BuildSceneInterface calls it in their drawing place).
+// The run's-end screens (RunEndScreens.h) and the note screen, in their
+// drawing place (BuildSceneInterface calls it).
 void BuildRunEndPlaceholders(eng::World& world, SceneParts& parts, eng::GameObject* canvas);
 
 } // namespace dl

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/NoteScreen.h"
 
 #include <utility>
 
@@ -23,8 +24,9 @@ std::vector<std::string> NoteLog::Take() { return std::exchange(notes, {}); }
 
 void NoteLog::LateUpdate() {
     GameMeneger* g = gm.get();
-    const bool showing = g && g->nt;
-    if (showing && !wasShowing_) notes.push_back(g->NTText ? g->NTText->text : std::string());
+    const NoteScreen* note = g ? g->note.get() : nullptr;
+    const bool showing = note && note->nt;
+    if (showing && !wasShowing_) notes.push_back(note->NTText ? note->NTText->text : std::string());
     if (showing != wasShowing_ && notePanel) notePanel->SetActive(showing);
     wasShowing_ = showing;
 }

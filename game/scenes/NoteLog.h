@@ -8,9 +8,9 @@
 //   ...
 //   std::vector<std::string> shown = log->Take();   // and forget them
 //
-// A note is shown by GameMeneger::NoteText, which sets `nt` for as long as
-// the note stands and drops any note given meanwhile; so each rise of `nt`
-// is exactly one note, with the text then in NTText. The log looks once a
+// A note is shown by the director's note screen (NoteScreen), which sets
+// `nt` for as long as the note stands and drops any note given meanwhile; so
+// each rise of `nt` is exactly one note, with the text then in NTText. The log looks once a
 // frame, after Update and the routines.
 #include <string>
 #include <vector>

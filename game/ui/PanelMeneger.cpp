@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/WindowStack.h"
 #include "game/audio/MusicController.h"
 #include "game/director/GameMeneger.h"
 
@@ -59,6 +60,13 @@ void PanelMeneger::ClosePause() {
     paused_ = false;
     Show(PausePanel, false);
     Show(waitpan, false);
+}
+
+void PanelMeneger::Register(eng::WindowStack& stack) {
+    auto resume = [self = eng::Ref<PanelMeneger>(this)] {
+        if (self) self->PauseActive(false);
+    };
+    stack.Register(PausePanel, {"PausePanel", true, resume, resume, "PauseActive(false)"});
 }
 
 void PanelMeneger::OnApplicationPause(bool pause) {

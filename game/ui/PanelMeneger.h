@@ -3,7 +3,8 @@
 // PanelMeneger — the game scene's panel controller. Here: the pause of a run
 // and its 3-second resume countdown, the pause when the app goes to the
 // background during a run, and the shared display parts other screens reach
-// through it (the cover, the input blocker, the main pager).
+// through it (the cover, the main pager). The pause panel is a window of the
+// canvas's window stack like every other (Register).
 //
 //   auto* panels = canvas->AddComponent<dl::PanelMeneger>();
 //   panels->gm = director;  director->panelMeneger = panels;     // editor references
@@ -18,8 +19,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/PageView.h"
+
+namespace eng {
+class WindowStack;
+}
 
 namespace dl {
 
@@ -33,13 +37,14 @@ public:
     eng::Ref<eng::GameObject> PausePanel, Blur, waitpan;
     eng::Ref<eng::CanvasGroup> menuGroup, ControlGroup, StartGameGroup;
     eng::Ref<eng::PageView> sp;
-    eng::Ref<eng::Graphic> backgoudn;  // full-screen input blocker during the claim
 
     // True from PauseActive(true) until the resume countdown has ended.
     bool paused() const { return paused_; }
     bool resuming() const { return resuming_; }
 
     void PauseActive(bool active);
+    // Puts the pause panel on the window stack: Enter and Escape resume.
+    void Register(eng::WindowStack& stack);
     eng::Routine IEPAUSEOFF();
     void OnApplicationPause(bool pause) override;
     // Leaving the run from the pause panel: the panel and a countdown in

@@ -113,7 +113,7 @@ public:
         keys.push_back(name);
         return true;
     }
-    app::UiSnapshot Ui() override { return {{"Go", "Title"}, {{"Title", "Драконы"}}}; }
+    app::UiSnapshot Ui() override { return {{"Go", "Title"}, {{"Title", "Драконы"}}, {}}; }
     bool Screenshot(const std::filesystem::path& file, std::string&) override {
         shots.push_back(file.string());
         return true;

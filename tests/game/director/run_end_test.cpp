@@ -4,23 +4,27 @@
 
 #include "DirectorFixture.h"
 #include "game/combat/CameraController.h"
+#include "game/screens/DeathScreen.h"
 
 namespace {
 
 class RunEnd : public directortest::DirectorTest {
 protected:
     dl::CameraController* cam = nullptr;
+    dl::DeathScreen* death = nullptr;
     void SetUp() override {
         DirectorTest::SetUp();
         cam = world.CreateObject("Camera")->AddComponent<dl::CameraController>();
         gm->virtualCamera = cam;
         gm->SuperGame = world.CreateObject("SuperGame");
-        gm->DiePanel = world.CreateObject("DiePanel");
-        gm->DiePanel2 = world.CreateObject("DiePanel2");
-        gm->DiePanel->SetActive(false);
-        gm->DiePanel2->SetActive(false);
+        death = world.CreateObject("DeathScreen")->AddComponent<dl::DeathScreen>();
+        gm->death = death;
+        death->DiePanel = world.CreateObject("DiePanel");
+        death->DiePanel2 = world.CreateObject("DiePanel2");
+        death->DiePanel->SetActive(false);
+        death->DiePanel2->SetActive(false);
         gm->OffWhenDie = {world.CreateObject("Hud0"), world.CreateObject("Hud1")};
-        gm->DimondBuyText = world.CreateObject("Price")->AddComponent<eng::Text>();
+        death->DimondBuyText = world.CreateObject("Price")->AddComponent<eng::Text>();
     }
 };
 
@@ -31,10 +35,10 @@ TEST_F(RunEnd, AWaitingSquadDragonTakesOverInsteadOfThePanel) {
     EXPECT_EQ(pc->Lives, 1);
     EXPECT_FALSE(gm->SuperGame->activeSelf());
     EXPECT_FALSE(cam->enabled);
-    EXPECT_FALSE(gm->DiePanel->activeSelf());
+    EXPECT_FALSE(death->DiePanel->activeSelf());
     EXPECT_FALSE(gm->fillDead);
-    EXPECT_EQ(gm->DimondBuyText->text, "1000");
-    EXPECT_EQ(gm->DimondBuyText->color, eng::Color::red);  // 500 crystals can't pay it
+    EXPECT_EQ(death->DimondBuyText->text, "1000");
+    EXPECT_EQ(death->DimondBuyText->color, eng::Color::red);  // 500 crystals can't pay it
 
     world.Advance(3.5);  // the relay revives the dragon and switches the card
     EXPECT_TRUE(cam->enabled);
@@ -44,13 +48,13 @@ TEST_F(RunEnd, TheLastDragonOpensTheDeathPanel) {
     pc->Lives = 0;
     rec().Dimonds = 5000;
     gm->DeadDragonVoid();
-    EXPECT_TRUE(gm->DiePanel->activeSelf());
-    EXPECT_TRUE(gm->DiePanel2->activeSelf());  // the continue offer: the tutorial is done
+    EXPECT_TRUE(death->DiePanel->activeSelf());
+    EXPECT_TRUE(death->DiePanel2->activeSelf());  // the continue offer: the tutorial is done
     EXPECT_TRUE(gm->fillDead);
     EXPECT_EQ(gm->fd, 4.0f);
     EXPECT_FALSE(gm->OffWhenDie[0]->activeSelf());
     EXPECT_FALSE(gm->OffWhenDie[1]->activeSelf());
-    EXPECT_EQ(gm->DimondBuyText->color, eng::Color::white);
+    EXPECT_EQ(death->DimondBuyText->color, eng::Color::white);
 
     world.Advance(4.2);  // the countdown runs out
     EXPECT_FALSE(gm->fillDead);
@@ -68,7 +72,7 @@ TEST_F(RunEnd, InRunDisplayShowsOnlyWithDistanceTimeAndNoPanel) {
     world.Frames(1);
     EXPECT_FALSE(hud->activeSelf());
     eng::Time::SetTimeScale(1.0f);
-    gm->DiePanel->SetActive(true);
+    death->DiePanel->SetActive(true);
     world.Frames(1);
     EXPECT_FALSE(hud->activeSelf());
 }

@@ -4,6 +4,7 @@
 
 #include "DirectorFixture.h"
 #include "engine/ui/PageView.h"
+#include "game/screens/NoteScreen.h"
 
 namespace {
 
@@ -13,8 +14,10 @@ protected:
 
     void SetUp() override {
         DirectorTest::SetUp();
-        note = world.CreateObject("Note")->AddComponent<eng::Text>();
-        gm->NTText = note;
+        auto* screen = world.CreateObject("Note")->AddComponent<dl::NoteScreen>();
+        note = world.CreateObject("NTText")->AddComponent<eng::Text>();
+        screen->NTText = note;
+        gm->note = screen;
         gm->EnegryMinus = world.CreateObject("EnegryMinus");
         gm->EnegryMinus->SetActive(false);
     }
@@ -37,7 +40,7 @@ TEST_F(RunStart, CostsOnePlusOnePerExtraSeat) {
         gm->SecondDragon = c.second;
         gm->ThirdDragon = c.third;
         gm->MainMenu = true;
-        gm->nt = false;
+        gm->note->nt = false;
         note->text.clear();
         rec().Energy = c.energy;
 

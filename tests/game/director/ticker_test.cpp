@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "DirectorFixture.h"
+#include "game/screens/HeaderScreen.h"
 
 namespace {
 
 class Ticker : public directortest::DirectorTest {
 protected:
     eng::GameObject* timer = nullptr;
+    dl::HeaderScreen* header = nullptr;
     void SetUp() override {
         DirectorTest::SetUp();
+        header = world.CreateObject("Header")->AddComponent<dl::HeaderScreen>();
+        gm->header = header;
         timer = world.CreateObject("EnergyTimer");
-        gm->ObjectTimeEnegry = timer;
-        gm->TimeEnegryText = world.CreateObject("EnergyTime")->AddComponent<eng::Text>();
+        header->ObjectTimeEnegry = timer;
+        header->TimeEnegryText = world.CreateObject("EnergyTime")->AddComponent<eng::Text>();
     }
 };
 
@@ -50,7 +54,7 @@ TEST_F(Ticker, FarBelowTheCapShowsTheCountdown) {
     rec().ftime = 65.0;
     gm->TickOnce(1.0f);
     EXPECT_TRUE(timer->activeSelf());
-    EXPECT_EQ(gm->TimeEnegryText->text, "1m 4s ");
+    EXPECT_EQ(header->TimeEnegryText->text, "1m 4s ");
 }
 
 TEST_F(Ticker, RunsOnGameTimeAndHaltsAtTimeScaleZero) {
@@ -74,13 +78,13 @@ TEST_F(Ticker, RunsOnGameTimeAndHaltsAtTimeScaleZero) {
 }
 
 TEST_F(Ticker, DailyRewardBadgeAppearsWhenItsTimerRunsOut) {
-    gm->DayRewardNote = world.CreateObject("DayRewardNote");
-    gm->DayRewardNote->SetActive(false);
+    header->DayRewardNote = world.CreateObject("DayRewardNote");
+    header->DayRewardNote->SetActive(false);
     rec().timeDayReward = 1.5;
     gm->TickOnce(1.0f);
-    EXPECT_FALSE(gm->DayRewardNote->activeSelf());
+    EXPECT_FALSE(header->DayRewardNote->activeSelf());
     gm->TickOnce(1.0f);
-    EXPECT_TRUE(gm->DayRewardNote->activeSelf());
+    EXPECT_TRUE(header->DayRewardNote->activeSelf());
 }
 
 } // namespace

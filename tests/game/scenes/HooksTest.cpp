@@ -46,7 +46,7 @@ TEST_F(Hooks, LiveRecordRunStateRestartAndNotes) {
     world->Advance(5.0);
     std::string error;
     ASSERT_TRUE(hooks->MergeRecord({{"Dimonds", 1234}}, error)) << error;
-    EXPECT_NE(gm().DimondsText->text, "0") << "the header shows the patched value at once";
+    EXPECT_NE(gm().header->DimondsText->text, "0") << "the header shows the patched value at once";
     EXPECT_FALSE(hooks->MergeRecord({{"Energy", 1.5}}, error)) << "a fraction in a counter is refused";
     EXPECT_EQ(hooks->RecordJson()["Dimonds"], 1234) << "and the record stays as it was";
 

@@ -12,6 +12,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "game/screens/Screens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/services/Services.h"
 #include "game/bot/AutoPilot.h"

@@ -39,7 +39,7 @@ TEST_F(StartUp, FreshRecordOpensOnTheGuidedRunSetup) {
     EXPECT_FALSE(gm().menuGroup->blocksRaycasts);
     EXPECT_TRUE(gm().spawnObject_STUDY && gm().spawnEnemy_STUDY && gm().spawnPowerUp_STUDY);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(gm().startrocks[i]->activeSelf(), i <= 3) << "hint " << i;
-    EXPECT_FALSE(gm().recordt->activeSelf());
+    EXPECT_FALSE(gm().header->recordt->activeSelf());
     EXPECT_EQ(gm().StartGameGroup->alpha, 0.0f);
 }
 
@@ -68,7 +68,7 @@ TEST_F(StartUp, ReturningPlayerOpensOnTheLobbyWithItsSettings) {
     EXPECT_TRUE(Visible("StartGame"));
     EXPECT_FALSE(gm().spawnObject_STUDY || gm().spawnEnemy_STUDY || gm().spawnPowerUp_STUDY);
     EXPECT_EQ(gm().sp->currentPage(), GameStart::kMenuStartPage);
-    EXPECT_EQ(gm().EnergyText->text, "10 / 32");
+    EXPECT_EQ(gm().header->EnergyText->text, "10 / 32");
 }
 
 TEST_F(StartUp, ReturningPlayerWithTheExperienceDueLevelsUp) {

@@ -21,6 +21,7 @@
 #include "game/progression/FormatString.h"
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/RunEndScreens.h"
+#include "game/screens/Screens.h"
 #include "game/ui/PanelMeneger.h"
 #include "platform/ads/HouseAds.h"
 #include "tests/game/director/DirectorFixture.h"
@@ -50,7 +51,8 @@ protected:
         screens = dl::BuildRunEndScreens(world, canvas, *gm);
         gm->OffWhenDie = {world.CreateObject("Hud0"), world.CreateObject("Hud1"), world.CreateObject("Hud2")};
         gm->SuperGame = world.CreateObject("SuperGame");
-        gm->NTText = world.CreateObject("NTText")->AddComponent<eng::Text>();
+        gm->note = world.CreateObject("Note")->AddComponent<dl::NoteScreen>();
+        gm->note->NTText = world.CreateObject("NTText")->AddComponent<eng::Text>();
         // A returning player at level 3, so that a run's experience levels up nobody by accident.
         rec().Level = 3;
         rec().needXp = dl::GameMeneger::NeedXpFor(3);

@@ -14,14 +14,14 @@ protected:
         rec().Dimonds = 0;
         StartRun();
         Fall(500.0f, 0);
-        ASSERT_TRUE(Shown(gm->DiePanel2));
+        ASSERT_TRUE(Shown(gm->DiePanel2()));
     }
 };
 
 TEST_F(AdContinue, TheRunGoesOnOnlyWhenTheAdWasWatchedToTheEnd) {
     FallWithFullPanel();
     Tap("ContineGameButton(true)");
-    EXPECT_FALSE(gm->AdFroom->activeSelf());  // one ad continue per run
+    EXPECT_FALSE(gm->death->AdFroom->activeSelf());  // one ad continue per run
     ASSERT_TRUE(ads->Showing());
     const float countdown = gm->fd;
     world.Advance(kWatch - 0.3);
@@ -30,7 +30,7 @@ TEST_F(AdContinue, TheRunGoesOnOnlyWhenTheAdWasWatchedToTheEnd) {
     world.Advance(0.5);
     EXPECT_FALSE(ads->Showing());
     EXPECT_FALSE(gm->fillDead);
-    EXPECT_FALSE(Shown(gm->DiePanel));
+    EXPECT_FALSE(Shown(gm->DiePanel()));
     EXPECT_TRUE(gm->spawnobjects);
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
@@ -44,7 +44,7 @@ TEST_F(AdContinue, AnAdClosedEarlyGivesNoContinueAndTheCountdownEndsTheRun) {
     EXPECT_TRUE(gm->fillDead);
     EXPECT_FALSE(Shown(screens.panels->PausePanel));
     world.Advance(4.2);
-    EXPECT_TRUE(Shown(gm->EndPanel));
+    EXPECT_TRUE(Shown(gm->EndPanel()));
     EXPECT_FALSE(gm->spawnobjects);
 }
 
@@ -53,19 +53,19 @@ TEST_F(AdContinue, AnAdThatFailedToLoadShowsNothingAndGivesNoContinue) {
     FallWithFullPanel();
     Tap("ContineGameButton(true)");
     EXPECT_FALSE(ads->Showing());
-    EXPECT_FALSE(gm->AdFroom->activeSelf());  // hidden in any case
+    EXPECT_FALSE(gm->death->AdFroom->activeSelf());  // hidden in any case
     world.Advance(4.2);
-    EXPECT_TRUE(Shown(gm->EndPanel));
+    EXPECT_TRUE(Shown(gm->EndPanel()));
 }
 
 TEST_F(RunEndTest, ALateContinueRewardDoesNotRestartAFinishedRun) {
     StartRun();
     Fall(500.0f, 0);
     world.Advance(4.2);
-    ASSERT_TRUE(Shown(gm->EndPanel));
+    ASSERT_TRUE(Shown(gm->EndPanel()));
     gm->adsManeger->RewardedAdLive_OnUserEarnedReward();
     EXPECT_FALSE(gm->spawnobjects);
-    EXPECT_TRUE(Shown(gm->EndPanel));
+    EXPECT_TRUE(Shown(gm->EndPanel()));
 }
 
 TEST_F(RunEndTest, TestUnitsReplaceEveryProductionUnit) {

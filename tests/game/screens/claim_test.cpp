@@ -15,7 +15,7 @@ protected:
         StartRun();
         Fall(2850.0f, 100);
         world.Advance(4.2);
-        ASSERT_TRUE(Shown(gm->EndPanel));
+        ASSERT_TRUE(Shown(gm->EndPanel()));
         // The results' egg is a draw; make this one's certain.
         if (gm->egc.NameEgg != 0) rec().eggs.pop_back();
         gm->egc = dl::EggInventory::EggGive(1);
@@ -85,19 +85,19 @@ TEST_F(Claim, TheClaimClearsTheTrackReportsTheRunAndReopensTheLobby) {
     world.CreateObject("Crystal", container);
     Fall(1234.5f, 0);
     gm->ContineGameButton(true);  // the ad continue of this run is used up ...
-    EXPECT_FALSE(gm->AdFroom->activeSelf());
+    EXPECT_FALSE(gm->death->AdFroom->activeSelf());
     world.Advance(kWatchTime() + 0.2);
     EXPECT_TRUE(gm->spawnobjects);
     Fall(1234.5f, 0);
     world.Advance(4.2);
     Tap("ClaimReward(false)");
-    EXPECT_TRUE(screens.panels->backgoudn->raycastTarget);  // the claim takes every touch
+    EXPECT_TRUE(gm->claimScreen->backgoudn->raycastTarget);  // the claim takes every touch
     FinishClaim();
     EXPECT_EQ(container->childCount(), 0u);
-    EXPECT_FALSE(Shown(gm->EndPanel));
-    EXPECT_FALSE(Shown(gm->DiePanel));
-    EXPECT_TRUE(gm->AdFroom->activeSelf());  // ... and is back for the next one
-    EXPECT_FALSE(screens.panels->backgoudn->raycastTarget);
+    EXPECT_FALSE(Shown(gm->EndPanel()));
+    EXPECT_FALSE(Shown(gm->DiePanel()));
+    EXPECT_TRUE(gm->death->AdFroom->activeSelf());  // ... and is back for the next one
+    EXPECT_FALSE(gm->claimScreen->backgoudn->raycastTarget);
     EXPECT_EQ(static_cast<float>(gm->distance), 0.0f);
     EXPECT_EQ(rec().missonElements[0].parametrCurrentCount, 1234);  // 1234.5 rounds to even
     EXPECT_EQ(rec().missonElements[1].parametrCurrentCount, 2234);
@@ -119,10 +119,10 @@ TEST_F(Claim, TwoBankedLevelsComeOneAtTheLobbyAndTheNextAsTheCoverLifts) {
     Tap("ClaimReward(false)");
     ASSERT_TRUE(AdvanceUntil([&] { return gm->MainMenu; }, 10.0));
     EXPECT_EQ(static_cast<int>(rec().Level), 3);
-    EXPECT_EQ(gm->UpLevelText->text, "3");
+    EXPECT_EQ(gm->levelUp->UpLevelText->text, "3");
     world.Advance(0.6);
     EXPECT_EQ(static_cast<int>(rec().Level), 4);
-    EXPECT_EQ(gm->UpLevelText->text, "4");
+    EXPECT_EQ(gm->levelUp->UpLevelText->text, "4");
     EXPECT_EQ(static_cast<int>(rec().Xp), 2475);
     world.Advance(5.0);
     EXPECT_EQ(static_cast<int>(rec().Level), 4);  // one level per GiveXp call

@@ -36,24 +36,24 @@ TEST_F(RunEndTest, GrantsAddToTheirCounterAndShowThePopup) {
     }
     gm->GiveBeautifulResorse(5, 7);  // a popup only
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 101);
-    EXPECT_TRUE(Shown(gm->Beat));
-    EXPECT_EQ(gm->CountResorce->text, "7");
+    EXPECT_TRUE(Shown(gm->Beat()));
+    EXPECT_EQ(gm->reward->CountResorce->text, "7");
     int shown = 0;
-    for (const auto& icon : gm->idResSprite) shown += icon->activeSelf() ? 1 : 0;
+    for (const auto& icon : gm->reward->idResSprite) shown += icon->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 1);  // the grant before it replaced
-    EXPECT_TRUE(gm->idResSprite[5]->activeSelf());
-    EXPECT_EQ(gm->BgRes->material, "reward_background_0");
+    EXPECT_TRUE(gm->reward->idResSprite[5]->activeSelf());
+    EXPECT_EQ(gm->reward->BgRes->material, "reward_background_0");
 }
 
 TEST_F(RunEndTest, ThePopupStaysHalfASecondBeforeItCanBeClosed) {
     gm->GiveBeautifulResorse(1, 10001);
-    EXPECT_TRUE(gm->idResSprite[1]->activeSelf());
+    EXPECT_TRUE(gm->reward->idResSprite[1]->activeSelf());
     world.Advance(0.4);
     Tap("OffBeat");
-    EXPECT_TRUE(Shown(gm->Beat));
+    EXPECT_TRUE(Shown(gm->Beat()));
     world.Advance(0.2);
     Tap("OffBeat");
-    EXPECT_FALSE(Shown(gm->Beat));
+    EXPECT_FALSE(Shown(gm->Beat()));
 }
 
 TEST_F(RunEndTest, APurchaseTakesItsPriceOnlyWhenThereAreCrystalsEnough) {
@@ -65,20 +65,20 @@ TEST_F(RunEndTest, APurchaseTakesItsPriceOnlyWhenThereAreCrystalsEnough) {
     };
     rec().Dimonds = 2499;
     gm->BuyItem("Title", "Question?", 2500, 12, callback, 4);
-    EXPECT_EQ(gm->countText->color, eng::Color::red);
+    EXPECT_EQ(gm->purchase->countText->color, eng::Color::red);
     Tap("IETapBuy");
-    EXPECT_TRUE(Shown(gm->WindowBuy));
-    EXPECT_EQ(gm->NTText->text, "Lacking crystals");
+    EXPECT_TRUE(Shown(gm->WindowBuy()));
+    EXPECT_EQ(gm->note->NTText->text, "Lacking crystals");
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 2499);
 
     rec().Dimonds = 2500;
     gm->BuyItem("Title", "Question?", 2500, 12, callback, 4);
-    EXPECT_EQ(gm->countText->color, eng::Color::white);
+    EXPECT_EQ(gm->purchase->countText->color, eng::Color::white);
     Tap("IETapBuy");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 0);
-    EXPECT_FALSE(Shown(gm->WindowBuy));
+    EXPECT_FALSE(Shown(gm->WindowBuy()));
     EXPECT_EQ(static_cast<int>(dl::SaveLib::ReadSave()->Dimonds), 0);
 }
 
@@ -87,7 +87,7 @@ TEST_F(RunEndTest, ANewPurchaseReplacesThePendingOne) {
     int first = 0, second = 0;
     gm->BuyItem("A", "a?", 1000, 1, [&first](int, dl::SafeInt) { ++first; }, 1);
     gm->BuyItem("B", "b?", 3000, 2, [&second](int, dl::SafeInt) { ++second; }, 2);
-    EXPECT_EQ(gm->BuyNameText->text, "B");
+    EXPECT_EQ(gm->purchase->BuyNameText->text, "B");
     gm->IETapBuy();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

@@ -33,11 +33,11 @@ TEST_F(RunEndTest, AFreshRecordBecomesLevel1AtItsFirstCheckInTheLobby) {
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 1025);
     ASSERT_EQ(rec().eggs.size(), 1u);
     EXPECT_EQ(rec().eggs[0].UNIVERSAL_ID, 3);  // the tutorial's level-up egg
-    EXPECT_TRUE(Shown(gm->LevelUpWindow));
-    EXPECT_EQ(gm->UpLevelText->text, "1");
-    EXPECT_EQ(gm->MaxEnerysText->text, "MAX+32");
-    EXPECT_EQ(gm->DimondUpLevelText->text, "1025");
-    EXPECT_EQ(gm->LevelUpEgg->sprite, "egg_green");
+    EXPECT_TRUE(Shown(gm->LevelUpWindow()));
+    EXPECT_EQ(gm->levelUp->UpLevelText->text, "1");
+    EXPECT_EQ(gm->levelUp->MaxEnerysText->text, "MAX+32");
+    EXPECT_EQ(gm->levelUp->DimondUpLevelText->text, "1025");
+    EXPECT_EQ(gm->levelUp->LevelUpEgg->sprite, "egg_green");
 }
 
 TEST_F(RunEndTest, BankedExperienceGivesOneLevelPerCall) {
@@ -64,7 +64,7 @@ TEST_F(RunEndTest, NoLevelUpOutsideTheLobby) {
     gm->GiveXp(100000);
     EXPECT_EQ(static_cast<int>(rec().Level), 3);
     EXPECT_EQ(static_cast<int>(rec().Xp), 100000);
-    EXPECT_FALSE(Shown(gm->LevelUpWindow));
+    EXPECT_FALSE(Shown(gm->LevelUpWindow()));
 }
 
 TEST_F(RunEndTest, TheLevelUpWindowClosesOnlyAfterOneAndAHalfSecondsAndThenTakesTheNextLevel) {
@@ -73,15 +73,15 @@ TEST_F(RunEndTest, TheLevelUpWindowClosesOnlyAfterOneAndAHalfSecondsAndThenTakes
     EXPECT_EQ(static_cast<int>(rec().Level), 4);
     world.Advance(1.4);
     Tap("OffBeat2");
-    EXPECT_TRUE(Shown(gm->LevelUpWindow));
+    EXPECT_TRUE(Shown(gm->LevelUpWindow()));
     EXPECT_EQ(static_cast<int>(rec().Level), 4);
     world.Advance(0.2);
     Key(eng::Key::Enter);  // Enter confirms the window like its button
     EXPECT_EQ(static_cast<int>(rec().Level), 5);
-    EXPECT_TRUE(Shown(gm->LevelUpWindow));  // opened again for the next level
+    EXPECT_TRUE(Shown(gm->LevelUpWindow()));  // opened again for the next level
     world.Advance(1.6);
     Tap("OffBeat2");
-    EXPECT_FALSE(Shown(gm->LevelUpWindow));
+    EXPECT_FALSE(Shown(gm->LevelUpWindow()));
     EXPECT_EQ(static_cast<int>(rec().Level), 5);
 }
 
@@ -133,21 +133,21 @@ TEST_F(RunEndTest, EnergyOffersGoThroughThePurchaseWindowAndTheGrant) {
     rec().Dimonds = 7500;
     rec().Energy = 5;
     gm->BuyEnergy(1);
-    ASSERT_TRUE(Shown(gm->WindowBuy));
-    EXPECT_EQ(gm->BuyNameText->text, "+35 Energy");
-    EXPECT_EQ(gm->readerText->text, "Want to cupidity +35 units of energy?");
-    EXPECT_EQ(gm->countText->text, "7,500");
+    ASSERT_TRUE(Shown(gm->WindowBuy()));
+    EXPECT_EQ(gm->purchase->BuyNameText->text, "+35 Energy");
+    EXPECT_EQ(gm->purchase->readerText->text, "Want to cupidity +35 units of energy?");
+    EXPECT_EQ(gm->purchase->countText->text, "7,500");
     Tap("IETapBuy");
-    EXPECT_FALSE(Shown(gm->WindowBuy));
+    EXPECT_FALSE(Shown(gm->WindowBuy()));
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 0);
     EXPECT_EQ(static_cast<int>(rec().Energy), 40);  // never clipped to the cap
-    EXPECT_TRUE(Shown(gm->Beat));
-    EXPECT_TRUE(gm->idResSprite[6]->activeSelf());
+    EXPECT_TRUE(Shown(gm->Beat()));
+    EXPECT_TRUE(gm->reward->idResSprite[6]->activeSelf());
 
-    gm->WindowBuy->SetActive(false);
+    gm->WindowBuy()->SetActive(false);
     for (int id : {-1, 3}) {
         gm->BuyEnergy(id);
-        EXPECT_FALSE(Shown(gm->WindowBuy)) << id;
+        EXPECT_FALSE(Shown(gm->WindowBuy())) << id;
     }
 }
 

@@ -64,6 +64,7 @@ def main():
             "tap ClaimReward(false)", "advance 8", "dump", "quit", ""]))
         check(fallen["ui"]["texts"].get("DimondBuyText") == "1000", f"the price: {fallen['ui']['texts']}")
         check("ContineGameButton(true)" in fallen["ui"]["visible"], "the ad continue is offered")
+        check(fallen["ui"]["windows"] == ["DiePanel"], f"the open windows: {fallen['ui']['windows']}")
         check(continued["record"]["Dimonds"] == 4000 and continued["run"]["spawnobjects"],
               f"the paid continue: {continued['record']['Dimonds']} {continued['run']}")
         check("DiePanel" not in continued["ui"]["visible"], "the death panel stays after the continue")
@@ -76,6 +77,7 @@ def main():
         check("LevelUpWindow" in lobby["ui"]["visible"] and lobby["record"]["Level"] == 4,
               f"the level-up: {lobby['record']['Level']} {lobby['ui']['visible']}")
         check(lobby["ui"]["texts"].get("MaxEnerysText") == "MAX+38", f"the window: {lobby['ui']['texts']}")
+        check(lobby["ui"]["windows"][-1:] == ["LevelUpWindow"], f"the top window: {lobby['ui']['windows']}")
         check(lobby["run"]["distance"] == 0, "the claim clears the distance")
 
         (saved,) = drive(binary, home, "advance 1\ndump\nquit\n")

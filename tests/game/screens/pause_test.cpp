@@ -90,7 +90,7 @@ TEST_F(RunEndTest, EscPausesAndResumesARunAndEnterConfirmsTheFrontWindow) {
     world.Advance(4.5);
     Fall(100.0f, 0);
     world.Advance(4.2);
-    ASSERT_TRUE(Shown(gm->EndPanel));
+    ASSERT_TRUE(Shown(gm->EndPanel()));
     Key(eng::Key::Enter);  // "Pick up"
     EXPECT_TRUE(gm->claiming);
 }

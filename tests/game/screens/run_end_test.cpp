@@ -12,13 +12,13 @@ TEST_F(RunEndTest, PaidContinuesCost1000Then2000Then4000AndANewRunStartsAgainAt1
     int left = 10000;
     for (int price : prices) {
         Fall(300.0f, 0);
-        EXPECT_EQ(gm->DimondBuyText->text, std::to_string(price));
-        EXPECT_EQ(gm->DimondBuyText->color, eng::Color::white);
+        EXPECT_EQ(gm->death->DimondBuyText->text, std::to_string(price));
+        EXPECT_EQ(gm->death->DimondBuyText->color, eng::Color::white);
         Tap("ContineGameButton(false)");
         left -= price;
         EXPECT_EQ(static_cast<int>(rec().Dimonds), left);
         EXPECT_FALSE(gm->fillDead);
-        EXPECT_FALSE(Shown(gm->DiePanel));
+        EXPECT_FALSE(Shown(gm->DiePanel()));
         EXPECT_TRUE(gm->spawnobjects);  // the run goes on
         // The payment is on disk before the run goes on.
         EXPECT_EQ(static_cast<int>(dl::SaveLib::ReadSave()->Dimonds), left);
@@ -26,19 +26,19 @@ TEST_F(RunEndTest, PaidContinuesCost1000Then2000Then4000AndANewRunStartsAgainAt1
     }
     // 3000 left: 8000 is shown in red and tapping it does nothing.
     Fall(300.0f, 0);
-    EXPECT_EQ(gm->DimondBuyText->text, "8000");
-    EXPECT_EQ(gm->DimondBuyText->color, eng::Color::red);
+    EXPECT_EQ(gm->death->DimondBuyText->text, "8000");
+    EXPECT_EQ(gm->death->DimondBuyText->color, eng::Color::red);
     Tap("ContineGameButton(false)");
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 3000);
     EXPECT_TRUE(gm->fillDead);
     world.Advance(4.2);  // the countdown ends the run
-    EXPECT_TRUE(Shown(gm->EndPanel));
+    EXPECT_TRUE(Shown(gm->EndPanel()));
     Tap("ClaimReward(false)");
     FinishClaim();
 
     StartRun();
     Fall(300.0f, 0);
-    EXPECT_EQ(gm->DimondBuyText->text, "1000");
+    EXPECT_EQ(gm->death->DimondBuyText->text, "1000");
 }
 
 struct XpCase {
@@ -58,8 +58,8 @@ TEST_F(RunEndTest, ExperienceIsTheDistanceOver1425RoundedHalfToEven) {
         gm->EndPanelVoid();
         EXPECT_EQ(static_cast<int>(rec().Xp), c.xp);
         EXPECT_EQ(static_cast<int>(gm->xppc), c.xp);
-        EXPECT_EQ(Shown(gm->xPObj), c.xp > 0);
-        EXPECT_EQ(gm->XpCollected->text, std::string("+").append(std::to_string(c.xp)).append(" XP"));
+        EXPECT_EQ(Shown(gm->results->xPObj), c.xp > 0);
+        EXPECT_EQ(gm->results->XpCollected->text, std::string("+").append(std::to_string(c.xp)).append(" XP"));
     }
 }
 
@@ -71,14 +71,14 @@ TEST_F(RunEndTest, ExperienceOfTheResultsWaitsForTheLobby) {
     world.Advance(4.2);
     EXPECT_EQ(static_cast<int>(rec().Xp), 40);
     EXPECT_EQ(static_cast<int>(rec().Level), 0);
-    EXPECT_FALSE(Shown(gm->LevelUpWindow));
+    EXPECT_FALSE(Shown(gm->LevelUpWindow()));
     Tap("ClaimReward(false)");
     FinishClaim();
     EXPECT_TRUE(gm->MainMenu);
     // One level as the lobby reopens (40 of 0 needed), the next (25) as the cover lifts.
     EXPECT_EQ(static_cast<int>(rec().Level), 2);
     EXPECT_EQ(static_cast<int>(rec().Xp), 15);
-    EXPECT_TRUE(Shown(gm->LevelUpWindow));
+    EXPECT_TRUE(Shown(gm->LevelUpWindow()));
 }
 
 TEST_F(RunEndTest, OnlyADistanceStrictlyAboveTheBestIsANewRecord) {
@@ -86,16 +86,16 @@ TEST_F(RunEndTest, OnlyADistanceStrictlyAboveTheBestIsANewRecord) {
     rec().Record = 500.0f;
     gm->distance = 500.0f;
     gm->EndPanelVoid();
-    EXPECT_FALSE(Shown(gm->NewRecord));
+    EXPECT_FALSE(Shown(gm->results->NewRecord));
     EXPECT_EQ(static_cast<float>(rec().Record), 500.0f);
     EXPECT_EQ(rec().Achivments[0].parametrCurrentCount, 0);
 
     gm->distance = 500.5f;
     gm->EndPanelVoid();
-    EXPECT_TRUE(Shown(gm->NewRecord));
+    EXPECT_TRUE(Shown(gm->results->NewRecord));
     EXPECT_EQ(static_cast<float>(rec().Record), 500.5f);
     EXPECT_EQ(rec().Achivments[0].parametrCurrentCount, 1);
-    EXPECT_EQ(gm->DistanceEndText->text, "500m");  // 500.5 rounds to the even 500
+    EXPECT_EQ(gm->results->DistanceEndText->text, "500m");  // 500.5 rounds to the even 500
 }
 
 TEST_F(RunEndTest, ResultsBankTheCrystalsOnceAndSaveTheRecord) {
@@ -106,7 +106,7 @@ TEST_F(RunEndTest, ResultsBankTheCrystalsOnceAndSaveTheRecord) {
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 52);
     EXPECT_EQ(static_cast<int>(gm->cn), 45);
     EXPECT_EQ(static_cast<int>(gm->DiamondCollected), 0);
-    EXPECT_EQ(gm->DimondCollectedText->text, "45");
+    EXPECT_EQ(gm->results->DimondCollectedText->text, "45");
     EXPECT_EQ(rec().missonElements[0].parametrCurrentCount, 45);
     EXPECT_EQ(static_cast<int>(dl::SaveLib::ReadSave()->Dimonds), 52);
 }
@@ -137,26 +137,26 @@ TEST_F(RunEndTest, CrystalsLeftInARunExitedFromThePauseAreBankedByTheNextResults
     pc->DragonDeadVoid();
     world.Advance(4.2);
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 50);
-    EXPECT_EQ(gm->DimondCollectedText->text, "50");
+    EXPECT_EQ(gm->results->DimondCollectedText->text, "50");
 }
 
 TEST_F(RunEndTest, TheTutorialRunEndsOneSecondAfterTheFallWithAnEggOfKind2AndNoExperience) {
     rec().FirstStudy = false;
     StartRun();
     Fall(3000.0f, 5);
-    EXPECT_TRUE(Shown(gm->DiePanel));
-    EXPECT_FALSE(Shown(gm->DiePanel2));  // no continue offered
+    EXPECT_TRUE(Shown(gm->DiePanel()));
+    EXPECT_FALSE(Shown(gm->DiePanel2()));  // no continue offered
     world.Advance(0.9);
-    EXPECT_FALSE(Shown(gm->EndPanel));
+    EXPECT_FALSE(Shown(gm->EndPanel()));
     world.Advance(0.2);
-    EXPECT_TRUE(Shown(gm->EndPanel));
+    EXPECT_TRUE(Shown(gm->EndPanel()));
     ASSERT_EQ(rec().eggs.size(), 1u);
     EXPECT_EQ(rec().eggs[0].UNIVERSAL_ID, 2);
     EXPECT_EQ(rec().eggs[0].NameEgg, 3);
-    EXPECT_TRUE(Shown(gm->EggObj));
-    EXPECT_EQ(gm->EggIcon->sprite, "egg_blue");
+    EXPECT_TRUE(Shown(gm->results->EggObj));
+    EXPECT_EQ(gm->results->EggIcon->sprite, "egg_blue");
     EXPECT_EQ(static_cast<int>(rec().Xp), 0);
-    EXPECT_FALSE(Shown(gm->xPObj));
+    EXPECT_FALSE(Shown(gm->results->xPObj));
     EXPECT_FALSE(gm->OffWhenDie[2]->activeSelf());
 }
 

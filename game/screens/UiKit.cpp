@@ -1,4 +1,4 @@
-#include "game/scenes/UiKit.h"
+#include "game/screens/UiKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -103,6 +103,14 @@ eng::Text* LabelOf(eng::Button* button) {
         if (child->gameObject()->name == "Text")
             if (auto* t = child->gameObject()->GetComponent<eng::Text>()) return t;
     return nullptr;
+}
+
+void Show(eng::GameObject* object, bool on) {
+    if (object) object->SetActive(on);
+}
+
+void SetText(eng::Text* label, const std::string& text) {
+    if (label) label->text = text;
 }
 
 }  // namespace dl::ui

@@ -1,5 +1,5 @@
 #pragma once
-// UiKit — short-hands the scene builders use to lay out widgets on the
+// UiKit — short-hands the screens and the scene builders use to lay out widgets on the
 // portrait 1080 × 1920 canvas: a widget is placed by an anchor point (0..1
 // of its parent), an offset from it and a size, all in reference pixels.
 //
@@ -50,5 +50,9 @@ eng::Slider* Bar(eng::World& w, std::string name, eng::GameObject* parent, eng::
 void Bind(eng::Text* label, int row);
 // The button's label text (its "Text" child).
 eng::Text* LabelOf(eng::Button* button);
+
+// A widget the screen may not have: a missing one is skipped.
+void Show(eng::GameObject* object, bool on);
+void SetText(eng::Text* label, const std::string& text);
 
 }  // namespace dl::ui

@@ -1,0 +1,99 @@
+#include "game/screens/ResultsScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/WindowStack.h"
+#include "game/progression/FormatString.h"
+#include "game/screens/Screens.h"
+#include "game/screens/UiKit.h"
+
+namespace dl {
+
+namespace {
+using eng::Color;
+using namespace dl::ui;
+enum Row : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
+} // namespace
+
+ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
+                                    eng::WindowStack* stack) {
+    auto* s = host->AddComponent<ResultsScreen>();
+    eng::Ref<ResultsScreen> self(s);
+    eng::GameObject* end = ModalWindow(w, "EndPanel", canvas, {960, 1300});
+    Bind(Label(w, "RewardTitle", end, "", {0.5f, 0.93f}, {0, 0}, {900, 110}, 72, kGold), kRewardTitle);
+    s->DistanceEndText = Label(w, "DistanceEndText", end, "0m", {0.5f, 0.8f}, {0, 0}, {900, 140}, 110, Color::white);
+    eng::Text* record = Label(w, "NewRecord", end, "", {0.5f, 0.71f}, {0, 0}, {700, 70}, 48, kAccent);
+    Bind(record, kNewRecord);
+    record->gameObject()->SetActive(false);
+    s->NewRecord = record->gameObject();
+
+    eng::GameObject* crystals = Panel(w, "ResultCrystals", end, {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {760, 100}, kPanelColor);
+    Picture(w, "CrystalIcon", crystals, {0.1f, 0.5f}, {0, 0}, {70, 70}, kCrystalColor);
+    Bind(Label(w, "CrystalsLabel", crystals, "", {0.4f, 0.5f}, {0, 0}, {340, 80}, 40, {0.8f, 0.8f, 0.9f, 1}), kCrystals);
+    s->DimondCollectedText = Label(w, "DimondCollectedText", crystals, "0", {0.8f, 0.5f}, {0, 0}, {260, 90}, 60, kCrystalColor);
+
+    eng::GameObject* xp = Panel(w, "xPObj", end, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 100}, kPanelColor);
+    s->XpCollected = Label(w, "XpCollected", xp, "+0 XP", {0.5f, 0.5f}, {0, 0}, {740, 90}, 60, {0.5f, 0.85f, 0.3f, 1});
+    s->xPObj = xp;
+
+    eng::GameObject* egg = Panel(w, "EggObj", end, {0.5f, 0.36f}, {0.5f, 0.36f}, {0, 0}, {300, 260}, kPanelColor);
+    s->EggIcon = Picture(w, "EggIcon", egg, {0.5f, 0.58f}, {0, 0}, {150, 180}, {1.0f, 0.95f, 0.85f, 1.0f});
+    Bind(Label(w, "EggLabel", egg, "", {0.5f, 0.1f}, {0, 0}, {300, 50}, 32), kEggs);
+    egg->SetActive(false);
+    s->EggObj = egg;
+
+    Bind(LabelOf(Btn(w, "ClaimReward(false)", end, "", {0.27f, 0.1f}, {0, 0}, {400, 160}, kAccentDark,
+                     [self] { if (self) self->Claim(false); })),
+         kPickUp);
+    eng::Button* x2 = Btn(w, "ClaimReward(true)", end, "", {0.73f, 0.1f}, {0, 0}, {400, 160}, kAccent,
+                          [self] { if (self) self->Claim(true); });
+    Bind(LabelOf(x2), kPickUpX2);
+    Label(w, "AdMark", x2->gameObject(), "\xE2\x96\xB6", {0.1f, 0.5f}, {0, 0}, {60, 60}, 40, Color::white);
+    s->clainrew = end->AddComponent<eng::Animator>();
+    s->EndPanel = end;
+    if (stack)
+        stack->Register(end, {"EndPanel", true, [self] {
+                                  if (self) self->Claim(false);
+                              }, nullptr, "ClaimReward(false)"});
+    return s;
+}
+
+void ResultsScreen::Open() {
+    Show(EggObj, false);
+    Show(EndPanel, true);
+}
+
+void ResultsScreen::Close() { Show(EndPanel, false); }
+
+void ResultsScreen::ShowDistance(std::int32_t metres) { SetText(DistanceEndText, FormatString::NumberString(metres) + "m"); }
+
+void ResultsScreen::ShowNewRecord(bool on) { Show(NewRecord, on); }
+
+void ResultsScreen::ShowCrystals(std::int32_t crystals) { SetText(DimondCollectedText, FormatString::NumberString(crystals)); }
+
+void ResultsScreen::ShowXp(int xp) {
+    Show(xPObj, xp > 0);
+    std::string gained = "+";
+    gained += std::to_string(xp);
+    gained += " XP";
+    SetText(XpCollected, gained);
+}
+
+void ResultsScreen::HideXp() { Show(xPObj, false); }
+
+void ResultsScreen::ShowEgg(const std::string& icon) {
+    Show(EggObj, true);
+    if (EggIcon) EggIcon->sprite = icon;
+}
+
+void ResultsScreen::PlayClaim(int trigger) {
+    if (clainrew) clainrew->SetTrigger(trigger);
+}
+
+bool ResultsScreen::IsOpen() const { return EndPanel && EndPanel->activeInHierarchy(); }
+
+void ResultsScreen::Claim(bool ad) {
+    if (onClaim) onClaim(ad);
+}
+
+} // namespace dl

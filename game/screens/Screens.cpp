@@ -1,0 +1,17 @@
+#include "game/screens/Screens.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIFactory.h"
+#include "game/screens/UiKit.h"
+
+namespace dl {
+
+eng::GameObject* ModalWindow(eng::World& w, const std::string& name, eng::GameObject* canvas, eng::Vec2 size) {
+    eng::GameObject* o = ui::Panel(w, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, kWindowColor);
+    eng::CreateImage(w, "Modal", o, {kModalBlockerSize, kModalBlockerSize}, {0, 0, 0, 0});
+    o->SetActive(false);
+    return o;
+}
+
+} // namespace dl
