@@ -7,7 +7,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/combat/SquadCards.h"
 #include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/events/RunEvents.h"
 
 namespace dl {
 
@@ -22,7 +22,7 @@ void Abilities::SuperSpecialUse(GameMeneger& gm) {
     gm.floatSupers = 0.0f;
     Show(gm.SuperGame, false);
     if (CardData* card = gm.currentDragonData.get()) Apply(gm, card->numberSpecial, card->SuperSpecial);
-    MissonGUI::ParametrChange(16, 1);
+    RunEvents::Emit({RunEventKind::AbilityUsed});
 }
 
 void Abilities::Apply(GameMeneger& gm, int number, float s) {

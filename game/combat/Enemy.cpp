@@ -4,7 +4,7 @@
 #include "game/combat/Bullet.h"
 #include "game/combat/PlayerController.h"
 #include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/events/RunEvents.h"
 
 #include <algorithm>
 
@@ -118,15 +118,14 @@ eng::Routine Enemy::IESHOOTPLAYER() {
 void Enemy::TakeDamage(float d) {
     Health = std::max(Health - d, 0.0f);
     if (Health <= 0.0f) DeadEnemy();
-    MissonGUI::ParametrChange(15, eng::RoundToInt(d));
+    RunEvents::Emit({RunEventKind::EnemyDamaged, eng::RoundToInt(d)});
 }
 
 void Enemy::DeadEnemy() {
     isDead = true;
     if (animator_e) animator_e->SetBool(hashDead, true);
     world().Destroy(gameObject(), 4.0f);
-    MissonGUI::ParametrChange(8, 1);
-    MissonGUI::ParametrChange(9, 1);
+    RunEvents::Emit({RunEventKind::EnemyKilled});
 }
 
 } // namespace dl

@@ -5,10 +5,10 @@
 #include "game/combat/PlayerController.h"
 
 #include "engine/core/Time.h"
-#include "game/audio/MusicController.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/SquadCards.h"
+#include "game/events/RunEvents.h"
 #include "game/environment/TimeCycle.h"
 #include "game/director/GameMeneger.h"
 
@@ -179,7 +179,7 @@ void PlayerController::Slide(int side) {
     rutine = StartCoroutine(IESLIDE(-side));
     isSlide = true;
     speed_AnimDamping = speed_AnimDamping_MAX;
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX3(11, 0.45f);
+    RunEvents::Emit({RunEventKind::LaneChanged});
 }
 
 eng::Routine PlayerController::IESLIDE(int s) {

@@ -1,9 +1,9 @@
 // PlayerController: health, damage, obstacles, death and the dragon's side of a continue.
 #include "engine/core/Time.h"
-#include "game/audio/MusicController.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
+#include "game/events/RunEvents.h"
 #include "game/director/GameMeneger.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ void PlayerController::AddHealth(float healht) {
     if (gm) gm->HealthDragon += healht;
     if (HealthAddPatric) HealthAddPatric->Play();
     UpdateHealhValue();
-    if (gm && gm->musicController) gm->musicController->PlaySFX2(10, 1.0f);
+    RunEvents::Emit({RunEventKind::Healed});
 }
 
 void PlayerController::UpdateHealhValue() {
@@ -49,7 +49,7 @@ void PlayerController::OnCollisionEnter(eng::Collider& other) {
     // would hand the run to a second squad dragon at once.
     if (isDead) return;
     DragonDeadVoid();
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX2(12, 1.0f);
+    RunEvents::Emit({RunEventKind::ObstacleHit});
 }
 
 void PlayerController::DragonDeadVoid() {

@@ -4,7 +4,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
 #include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/events/RunEvents.h"
 
 namespace dl {
 
@@ -63,7 +63,7 @@ eng::Routine PlayerController::IESHOOT(eng::Template pref, float damage, float t
         b->damage = damage;
         if (Enemy* target = EnemyRandom()) b->Targt = target->shootDir ? target->shootDir.get() : target->transform();
     }
-    MissonGUI::ParametrChange(11, 1);
+    RunEvents::Emit({RunEventKind::ShotFired});
 }
 
 } // namespace dl

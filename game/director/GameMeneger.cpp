@@ -8,7 +8,8 @@
 #include "game/combat/Abilities.h"
 #include "game/combat/PlayerController.h"
 #include "game/localization/LangManager.h"
-#include "game/missions/MissonGUI.h"
+#include "game/audio/SoundEffects.h"
+#include "game/missions/MissionCounters.h"
 #include "game/missions/MissonManager.h"
 #include "game/online/OnlineManeger.h"
 #include "game/persistence/SaveLib.h"
@@ -41,6 +42,9 @@ void GameMeneger::Awake() {
     // template through these copies.
     LeaderboardContentStatic = LeaderboardContent;
     LeaderboardRowStatic = LeaderboardRow;
+    // What the run reports reaches the mission counters and the effect players.
+    missionLink_ = MissionCounters::Connect();
+    soundLink_ = SoundEffects::Connect([this] { return musicController.get(); });
 }
 
 void GameMeneger::Start() {
@@ -50,6 +54,8 @@ void GameMeneger::Start() {
 }
 
 void GameMeneger::OnDestroy() {
+    missionLink_.Release();
+    soundLink_.Release();
     if (gm == this) {
         gm = nullptr;
         ParentObjects = nullptr;
@@ -110,9 +116,7 @@ eng::Routine GameMeneger::IESTARTGAME() {
     }
     if (ControlGroup) ControlGroup->alpha = 1.0f;
     Show(EnegryMinus, false);
-    MissonGUI::ParametrZeroChange(1, 0);
-    MissonGUI::ParametrZeroChange(9, 0);
-    MissonGUI::ParametrChange(10, 1);
+    RunEvents::Emit({RunEventKind::RunStarted});
 }
 
 // ---- each frame -------------------------------------------------------------------------

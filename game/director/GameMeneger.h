@@ -52,6 +52,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/events/RunEvents.h"
 #include "game/record/CardData.h"
 #include "game/record/DataPlayer.h"
 #include "game/record/SafeFloat.h"
@@ -357,6 +358,7 @@ private:
     eng::Random& Rng() const;
     static void Show(const eng::Ref<eng::GameObject>& o, bool on);
     static void SetText(const eng::Ref<eng::Text>& t, const std::string& s);
+    RunEvents::Subscription missionLink_, soundLink_;  // while the director lives
 };
 
 } // namespace dl

@@ -9,7 +9,7 @@
 #include "game/combat/CameraController.h"
 #include "game/combat/PlayerController.h"
 #include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/events/RunEvents.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/FormatString.h"
@@ -98,7 +98,7 @@ void GameMeneger::EndPanelVoid() {
     if (run > static_cast<float>(rec->Record)) {
         Show(NewRecord, true);
         rec->Record = run;
-        MissonGUI::ParametrChange(12, 1);
+        RunEvents::Emit({RunEventKind::RecordBeaten});
     } else {
         Show(NewRecord, false);
     }
@@ -107,7 +107,7 @@ void GameMeneger::EndPanelVoid() {
     cn = crystals;
     rec->Dimonds += crystals;
     SetText(DimondCollectedText, FormatString::NumberString(crystals));
-    MissonGUI::ParametrChange(0, crystals);
+    RunEvents::Emit({RunEventKind::CrystalsBanked, crystals});
     DiamondCollected = 0;
     // 5. Experience waits in Xp until the lobby (GiveXp levels up only there).
     const int xp = RunXp(run);
