@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/PlayerController.h"
-#include "game/director/GameMeneger.h"
+#include "game/combat/RunDirector.h"
 #include "game/events/RunEvents.h"
 
 #include <algorithm>
@@ -108,7 +108,7 @@ eng::Routine Enemy::IESHOOTPLAYER() {
     co_await eng::WaitForSeconds(animWait);
     if (!BulletPrefab) co_return;
     const eng::Vec3 muzzle = shootDir ? shootDir->position() : transform()->position();
-    eng::GameObject* shot = world().Instantiate(BulletPrefab, muzzle, eng::QuatIdentity(), GameMeneger::ParentObjects);
+    eng::GameObject* shot = world().Instantiate(BulletPrefab, muzzle, eng::QuatIdentity(), RunFields::ParentObjects);
     if (Bullet* b = shot ? shot->GetComponentInChildren<Bullet>(true) : nullptr) {
         b->damage = Damage;
         b->speed = BulletSpeed;

@@ -3,8 +3,8 @@
 #include "game/combat/CameraController.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
+#include "game/combat/RunDirector.h"
 #include "game/events/RunEvents.h"
-#include "game/director/GameMeneger.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,7 +13,7 @@ namespace dl {
 
 void PlayerController::TakeDamage(float damageT) {
     if (Impossible || isDead) return;
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (!gm) return;
     // Armour takes the whole hit, however much of it is left.
     if (gm->ShildDragon > 0.0f) {
@@ -27,7 +27,7 @@ void PlayerController::TakeDamage(float damageT) {
 }
 
 void PlayerController::AddHealth(float healht) {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (gm) gm->HealthDragon += healht;
     if (HealthAddPatric) HealthAddPatric->Play();
     UpdateHealhValue();
@@ -35,7 +35,7 @@ void PlayerController::AddHealth(float healht) {
 }
 
 void PlayerController::UpdateHealhValue() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (!gm) return;
     if (sliderHealth) sliderHealth->SetValueWithoutNotify(gm->HealthDragon);
     if (CardData* card = CurrentCard(); card && gm->HealthDragon > static_cast<float>(card->HP))
@@ -53,10 +53,10 @@ void PlayerController::OnCollisionEnter(eng::Collider& other) {
 }
 
 void PlayerController::DragonDeadVoid() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     isDead = true;
     DisableVoid();
-    if (gm && gm->Stg) gm->Stg->SetActive(false);
+    if (gm) gm->HideBoosters();
     StopAllCoroutines();
 
     SpeedJobects = 0.0f;
@@ -68,9 +68,9 @@ void PlayerController::DragonDeadVoid() {
 
     const eng::Vec3 p = transform()->position();
     _vectorMoveTarget = {p.x, -35.0f, p.z};
-    if (gm && gm->virtualCamera) gm->virtualCamera->FollowOffset = MoveTransDead;
+    if (CameraController* cam = gm ? gm->FollowCamera() : nullptr) cam->FollowOffset = MoveTransDead;
 
-    if (gm) gm->DeadDragonVoid();
+    if (gm) gm->DragonDied();
 
     _moveAnim = {0.0f, 0.0f};
     CamShake();
@@ -92,7 +92,7 @@ void PlayerController::DisableVoid() {
 }
 
 void PlayerController::ContineGame() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     ImpossibleVoid(continueShieldTime);
     if (gm) {
         if (CardData* card = CurrentCard()) gm->HealthDragon = static_cast<float>(card->HP);

@@ -3,7 +3,8 @@
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/PowerUpObject.h"
-#include "game/director/GameMeneger.h"
+#include "game/combat/RunDirector.h"
+#include "game/record/DataPlayer.h"
 #include "game/events/RunEvents.h"
 
 namespace dl {
@@ -21,7 +22,7 @@ void PowerUpTaken(PowerUpKind kind) { RunEvents::Emit({RunEventKind::PowerUpTake
 // replace the running routine (durations never add up).
 void PlayerController::RestartPowerUp(float& durationField, eng::RoutineHandle& routineField, eng::Routine routine,
                                       float time) {
-    if (GameMeneger* gm = GM()) gm->reset = true;
+    if (RunDirector* gm = GM()) gm->reset = true;
     durationField = time;
     StopCoroutine(routineField);
     routineField = StartCoroutine(std::move(routine));
@@ -128,7 +129,7 @@ void PlayerController::UpdateTakeDimond() {
 }
 
 void PlayerController::ApplyPickup(int idObject) {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     switch (idObject) {
     case PowerUpObject::Crystal:
         if (gm) gm->DiamondCollected += 1;

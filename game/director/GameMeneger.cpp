@@ -15,6 +15,7 @@
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/FormatString.h"
+#include "game/progression/InventoryCrad.h"
 
 namespace dl {
 
@@ -42,6 +43,7 @@ void GameMeneger::Awake() {
     // template through these copies.
     LeaderboardContentStatic = LeaderboardContent;
     LeaderboardRowStatic = LeaderboardRow;
+    InventoryCrad::OpenSeats = [this] { return ThirdDragon ? 3 : SecondDragon ? 2 : 1; };
     // What the run reports reaches the mission counters and the effect players.
     missionLink_ = MissionCounters::Connect();
     soundLink_ = SoundEffects::Connect([this] { return musicController.get(); });
@@ -61,6 +63,7 @@ void GameMeneger::OnDestroy() {
         ParentObjects = nullptr;
         LeaderboardContentStatic = nullptr;
         LeaderboardRowStatic = eng::Template();
+        InventoryCrad::OpenSeats = nullptr;
     }
 }
 

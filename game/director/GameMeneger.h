@@ -52,6 +52,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/combat/RunDirector.h"
 #include "game/events/RunEvents.h"
 #include "game/record/CardData.h"
 #include "game/record/DataPlayer.h"
@@ -69,32 +70,17 @@ class TimeCycle;
 class AdsManeger;
 class PanelMeneger;
 
-class GameMeneger : public eng::Component {
+class GameMeneger : public eng::Component, public RunDirector {
 public:
     // ---- the single director -----------------------------------------------------
     static inline GameMeneger* gm = nullptr;
-    // Container of every object spawned in a run (set from ParentObjectsReference
-    // at creation; emptied when a run's rewards are claimed).
-    static inline eng::Ref<eng::Transform> ParentObjects;
+    // ParentObjects (RunFields) is set from this at creation.
     eng::Ref<eng::Transform> ParentObjectsReference;
 
-    // ---- run state ---------------------------------------------------------------
-    bool MainMenu = true;        // the lobby is showing
-    bool spawnobjects = false;   // a run is in progress (the run loop works only then)
-    SafeFloat distance;          // the run's score
-    SafeFloat scoreMultiple = 1.0f;
-    SafeInt DiamondCollected;
+    // ---- run state (the dragon's share is RunFields: game/combat/RunDirector.h) ---
     SafeInt dimondHeal = 1000;   // price of the next paid continue
-    SafeFloat HealthDragon, DamageDragon, ShildDragon;
-    SafeFloat floatSupers;       // ability gauge, 0..1 (may pass 1 by one step's gain)
-    std::shared_ptr<CardData> currentDragonData;
-    std::vector<float> floatPowerUp = std::vector<float>(10, 0.0f); // seconds left per bar; places 0..5
-    bool reset = false;          // a power-up (re)started: the first active bar restarts full
     bool spawnObject_STUDY = false, spawnEnemy_STUDY = false, spawnPowerUp_STUDY = false;
     static constexpr float timeEnergy = 600.0f; // seconds per energy point
-
-    // Copies of the record's squad seat flags (the run cost reads these).
-    bool SecondDragon = false, ThirdDragon = false;
 
     // ---- scene references ----------------------------------------------------------
     eng::Ref<PlayerController> playerController;
@@ -159,7 +145,7 @@ public:
     int hashT = eng::Animator::StringToHash("T");
 
     // Tutorial (guided run).
-    bool stdy = false, tv1 = false, mv1 = false, mv2 = false, mv3 = false, normMove = false;
+    bool stdy = false;           // the move gates are RunFields
     eng::Ref<eng::GameObject> StudyObject, TpTx, titleFir;
     std::vector<eng::Ref<eng::GameObject>> startrocks;  // hint objects 0..8, each may be missing
     eng::Ref<eng::Animator> arrow2, arrow3;
@@ -353,6 +339,24 @@ public:
     // and the MaterialsRes entry its background takes (-1: left as it is).
     static int ResourceIconIndex(int idRes, int count);
     static int ResourceMaterialIndex(int idRes, int count);
+
+    // ---- what the dragon asks of the run (RunDirector; GameMenegerRunDirector.cpp) ------
+    PlayerController* Dragon() const override;
+    InventoryCrad* Squad() const override;
+    CameraController* FollowCamera() const override;
+    eng::RoutineHandle RunRoutine(eng::Routine routine) override;
+    void DragonDied() override;
+    void ContinueRun() override;
+    void OfferBoosters() override;
+    void HideBoosters() override;
+    void StartDayCycle() override;
+    void ShowDistance(long long metres, bool doubled) override;
+    void ClearDistance() override;
+    void ShowAbility(const CardData& card) override;
+    void HideAbilityButton() override;
+    void ShowBlizzard(bool on) override;
+    void FadeBlizzard(float clear) override;
+    void HideTutorialHint(int index) override;
 
 private:
     eng::Random& Rng() const;

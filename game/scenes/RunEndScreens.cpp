@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/ads/AdsManeger.h"
+#include "game/director/AdRewards.h"
 #include "game/director/GameMeneger.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
@@ -309,7 +310,7 @@ RunEndScreens BuildRunEndScreens(eng::World& w, eng::GameObject* canvas, GameMen
     }
 
     out.ads = gm.gameObject()->AddComponent<AdsManeger>();
-    out.ads->gameMeneger = &gm;
+    WireAdRewards(*out.ads, gm);
     gm.adsManeger = out.ads;
     out.keys = host->AddComponent<RunEndKeys>();
     out.keys->gm = &gm;
