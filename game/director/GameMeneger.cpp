@@ -47,6 +47,7 @@ void GameMeneger::Awake() {
     // What the run reports reaches the mission counters and the effect players.
     missionLink_ = MissionCounters::Connect();
     soundLink_ = SoundEffects::Connect([this] { return musicController.get(); });
+    saveHook_ = SaveLib::AttachFrameEnd(world());  // a marked record is written once a frame
 }
 
 void GameMeneger::Start() {
@@ -58,6 +59,8 @@ void GameMeneger::Start() {
 void GameMeneger::OnDestroy() {
     missionLink_.Release();
     soundLink_.Release();
+    world().RemoveFrameHook(saveHook_);
+    SaveLib::FlushIfDirty();  // the scene's end: a pending change is written at once
     if (gm == this) {
         gm = nullptr;
         ParentObjects = nullptr;
@@ -69,6 +72,7 @@ void GameMeneger::OnDestroy() {
 
 void GameMeneger::OnApplicationPause(bool paused) {
     if (paused) OnlineManeger::SaveApperiance();
+    if (paused) SaveLib::SaveNow();  // going to the background may be the last chance
 }
 
 // ---- run start -------------------------------------------------------------------------
@@ -89,7 +93,7 @@ void GameMeneger::StartGame() {
     Show(SuperGame, false);
     dimondHeal = 1000;
     rec->Energy -= cost;
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     Show(EnegryMinus, true);
     // 6.
     StartCoroutine(IESTARTGAME());

@@ -363,6 +363,7 @@ private:
     static void Show(const eng::Ref<eng::GameObject>& o, bool on);
     static void SetText(const eng::Ref<eng::Text>& t, const std::string& s);
     RunEvents::Subscription missionLink_, soundLink_;  // while the director lives
+    eng::FrameHookId saveHook_ = 0;                    // SaveLib's end-of-frame write
 };
 
 } // namespace dl

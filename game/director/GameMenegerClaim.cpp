@@ -227,7 +227,7 @@ void GameMeneger::ClaimRew_END_Loading() {
         } else {
             rec->Review = true;
             StartCoroutine(IEREVIEW());
-            SaveLib::WriteSave();
+            SaveLib::MarkDirty();
         }
     }
     // 6. The lobby shows: the first banked level-up is taken now.

@@ -120,7 +120,7 @@ void GameMeneger::IETapBuy() {
     if (callback) callback(isad, cds);
     // 4.
     UpdateGUI();
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     if (musicController) musicController->PlaySFX(0, 1.0f);
 }
 

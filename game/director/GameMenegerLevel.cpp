@@ -87,7 +87,7 @@ void GameMeneger::LevelUp() {
     Show(LevelUpWindow, true);
     StartCoroutine(IEBEAT2());
     UpdateGUI();
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     // 11.
     if (musicController) musicController->ChangeMusic_WithHide(kLevelUpClip, 1.0f, kLevelUpHold);
     // 12. From level 2 the level-up pack is offered in place of the others.

@@ -78,7 +78,7 @@ void GameMeneger::ContineGameButton(bool ad) {
     }
     if (rec->Dimonds < dimondHeal) return;  // the price already shows in red
     rec->Dimonds -= dimondHeal;
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     dimondHeal *= 2;
     ContineGame();
 }
@@ -138,7 +138,7 @@ void GameMeneger::EndPanelVoid() {
         }
     }
     // 7.
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     Show(DiePanel2, false);
 }
 

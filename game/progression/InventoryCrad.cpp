@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "game/record/DataPlayer.h"
-#include "engine/prefs/Prefs.h"
 #include "game/persistence/SaveLib.h"
 
 namespace dl {
@@ -93,7 +92,7 @@ void InventoryCrad::UpdateCards(const CardList& cardTemp) {
     }
 
     // 5. Persist (the writer itself does nothing during the tutorial).
-    if (DataPlayer::dataPlayer && eng::Prefs::Current()) SaveLib::WriteSave();
+    SaveLib::MarkDirty();
 }
 
 } // namespace dl
