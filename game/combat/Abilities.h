@@ -16,7 +16,7 @@
 //   3 heal S                                   8 armour S for 10 s
 //   4 double shot for S s                      9 emerald shot (EmeraldPrefab, damage S)
 //   5 none                                    10 rocket for S s
-// any other number: none. Each use empties the gauge and counts for mission 16.
+// any other number: none. Each use empties the gauge and reports AbilityUsed.
 #include "engine/core/Routine.h"
 
 namespace dl {

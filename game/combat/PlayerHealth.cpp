@@ -15,6 +15,7 @@ void PlayerController::TakeDamage(float damageT) {
     if (Impossible || isDead) return;
     RunDirector* gm = GM();
     if (!gm) return;
+    RunEvents::Emit({RunEventKind::DamageTaken, eng::RoundToInt(damageT)});
     // Armour takes the whole hit, however much of it is left.
     if (gm->ShildDragon > 0.0f) {
         gm->ShildDragon -= damageT;
@@ -55,6 +56,7 @@ void PlayerController::OnCollisionEnter(eng::Collider& other) {
 void PlayerController::DragonDeadVoid() {
     RunDirector* gm = GM();
     isDead = true;
+    RunEvents::Emit({RunEventKind::DragonDied});
     DisableVoid();
     if (gm) gm->HideBoosters();
     StopAllCoroutines();

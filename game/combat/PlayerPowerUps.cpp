@@ -159,6 +159,7 @@ void PlayerController::ApplyPickup(int idObject) {
         break;
     case PowerUpObject::MagnetKind:
         MaginteVoid(pickupDurations.magnet);
+        PowerUpTaken(PowerUpKind::Magnet);
         break;
     case PowerUpObject::Heal:
         if (CardData* card = CurrentCard()) AddHealth(static_cast<float>(card->HP) / 10.0f);

@@ -13,7 +13,7 @@
 //   gm->StartGame();                                         // the Play button
 //   gm->StartCoroutine(gm->UpdateReapeat(1.0f));             // the ticker (scene start-up)
 //
-// The dragon (PlayerController) writes many of the run fields below
+// The dragon (PlayerController) writes many of the run fields (RunFields)
 // (distance, HealthDragon, floatSupers, spawnobjects, reset, ...); the
 // director reads and clears them. Every editor reference is a plain public
 // field that may be left empty: a missing widget is skipped, the logic runs
