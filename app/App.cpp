@@ -245,7 +245,7 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
         std::cerr << "dragonlanes: " << error.what() << '\n';
         return kExitBadInput;
     }
-    if (dl::DataPlayer::dataPlayer) dl::SaveLib::WriteSave();
+    dl::SaveLib::SaveNow();
     return code;
 }
 

@@ -2,7 +2,6 @@
 #include "game/ads/AdsManeger.h"
 
 #include "engine/core/Log.h"
-#include "game/director/GameMeneger.h"
 #include "engine/services/Services.h"
 
 namespace dl {
@@ -63,36 +62,25 @@ void AdsManeger::ShowLevelPackAd() { ShowIfLoaded(rewardedAdLevelUp); }
 void AdsManeger::ShowMenuAd() { ShowIfLoaded(menuRewAd); }
 
 void AdsManeger::RewardedAdLive_OnUserEarnedReward() {
-    GameMeneger* gm = gameMeneger.get();
-    // Only a fallen dragon on the open death panel continues: a reward that
-    // comes after the results would otherwise restart a finished run.
-    if (gm && gm->fillDead) gm->ContineGame();
+    if (rewards.continueRun) rewards.continueRun();
 }
 
 void AdsManeger::RewardedAdX2_OnUserEarnedReward() {
-    GameMeneger* gm = gameMeneger.get();
-    // Once per results panel: a claim already under way has taken them.
-    if (!gm || gm->claiming) return;
-    gm->GiveX2();
-    gm->ClaimReward(false);
+    if (rewards.doubleAndClaim) rewards.doubleAndClaim();
 }
 
 void AdsManeger::RewardedAdStartPack_OnUserEarnedReward() {
-    GameMeneger* gm = gameMeneger.get();
-    if (giver || !gm) return;
+    if (giver || !rewards.startPack) return;
     giver = true;
     eng::Log::Info("start pack given by an ad");
-    gm->GiveStartPack();
-    gm->UpdateGUI();
+    rewards.startPack();
 }
 
 void AdsManeger::RewardedAdLevelUp_OnUserEarnedReward() {
-    GameMeneger* gm = gameMeneger.get();
-    if (giver2 || !gm) return;
+    if (giver2 || !rewards.levelUpPack) return;
     giver2 = true;
     eng::Log::Info("level-up pack given by an ad");
-    gm->GiveLevelUpPack();
-    gm->UpdateGUI();
+    rewards.levelUpPack();
 }
 
 } // namespace dl

@@ -6,7 +6,7 @@
 //
 //   dl::AdsManeger::configured = config.ads.units;   // the app, from its configuration
 //   auto* ads = director->AddComponent<dl::AdsManeger>();
-//   ads->gameMeneger = gm;  gm->adsManeger = ads;    // editor references
+//   dl::WireAdRewards(*ads, *gm);  gm->adsManeger = ads;   // the rewards (game/director/AdRewards.h)
 //   // Start creates the five ads once and loads them.
 //   ads->ShowLiveAd();      // the death panel's ad button; the reward continues the run
 //   ads->ShowX2Ad();        // the results' x2 button; the reward doubles and claims
@@ -18,6 +18,7 @@
 // and grants nothing; every show call (loaded or not) starts loading again,
 // which is the only retry. Each reward handler is attached once, when its ad
 // is made; the service delivers the events on the main thread.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -26,8 +27,6 @@
 
 namespace dl {
 
-class GameMeneger;
-
 class AdsManeger : public eng::Component {
 public:
     // The build's ad units (the app sets them from its configuration).
@@ -35,7 +34,16 @@ public:
 
     eng::AdUnits units = configured;
 
-    eng::Ref<GameMeneger> gameMeneger;
+    // What each reward does; unset: nothing. The start pack and the level-up
+    // pack are given at most once each (giver, giver2) however often their
+    // reward arrives.
+    struct Rewards {
+        std::function<void()> continueRun;     // the continue ad
+        std::function<void()> doubleAndClaim;  // the x2 ad
+        std::function<void()> startPack;
+        std::function<void()> levelUpPack;
+    };
+    Rewards rewards;
     eng::Ads::AdId rewardedAdLive = 0, rewardedAdX2 = 0, rewardedAdStartPack = 0, rewardedAdLevelUp = 0;
     eng::Ads::AdId menuRewAd = 0;
     bool Initilize = false;  // the five ads exist

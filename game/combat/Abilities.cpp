@@ -6,27 +6,21 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/SquadCards.h"
-#include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/combat/RunDirector.h"
+#include "game/events/RunEvents.h"
 
 namespace dl {
 
-namespace {
-void Show(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-} // namespace
-
-void Abilities::SuperSpecialUse(GameMeneger& gm) {
+void Abilities::SuperSpecialUse(RunDirector& gm) {
     if (gm.floatSupers < 1.0f) return;
     gm.floatSupers = 0.0f;
-    Show(gm.SuperGame, false);
+    gm.HideAbilityButton();
     if (CardData* card = gm.currentDragonData.get()) Apply(gm, card->numberSpecial, card->SuperSpecial);
-    MissonGUI::ParametrChange(16, 1);
+    RunEvents::Emit({RunEventKind::AbilityUsed});
 }
 
-void Abilities::Apply(GameMeneger& gm, int number, float s) {
-    PlayerController* pc = gm.playerController;
+void Abilities::Apply(RunDirector& gm, int number, float s) {
+    PlayerController* pc = gm.Dragon();
     switch (number) {
     case 1:
         if (pc) pc->ShootEnemy(pc->LightPrefab, s, 0.0f);
@@ -35,25 +29,25 @@ void Abilities::Apply(GameMeneger& gm, int number, float s) {
         // The storm's damage is dealt at once, to falling enemies too.
         for (const auto& slot : PlayerController::enemy)
             if (Enemy* e = slot) e->TakeDamage(s);
-        Show(gm.Blizzard, true);
-        gm.StartCoroutine(IEBLIZZ(gm));
+        gm.ShowBlizzard(true);
+        gm.RunRoutine(IEBLIZZ(gm));
         break;
     case 3:
         if (pc) pc->AddHealth(s);
         break;
     case 4:
         if (pc) pc->DoubleShoot = true;
-        gm.StartCoroutine(IESHOTD(gm, s));
+        gm.RunRoutine(IESHOTD(gm, s));
         break;
     case 6:
         gm.DamageDragon *= 2.0f;
         if (pc) pc->RageVoid(s);
-        gm.StartCoroutine(IEDOMINAN(gm, s));
+        gm.RunRoutine(IEDOMINAN(gm, s));
         break;
     case 7:
         if (pc) {
             const float seconds = pc->abilityRandomTime;
-            switch (gm.world().random().Range(0, 6)) {
+            switch (pc->world().random().Range(0, 6)) {
             case 0: pc->ImpossibleVoid(seconds); break;
             case 1: pc->RocketVoid(seconds); break;
             case 2: pc->X2ScoreVoid(seconds); break;
@@ -66,7 +60,7 @@ void Abilities::Apply(GameMeneger& gm, int number, float s) {
     case 8:
         if (pc && pc->ShildSuper) pc->ShildSuper->Play();
         gm.ShildDragon = s;
-        gm.StartCoroutine(IESHILDDD(gm));
+        gm.RunRoutine(IESHILDDD(gm));
         break;
     case 9:
         if (pc) pc->ShootEnemy(pc->EmeraldPrefab, s, 0.0f);
@@ -79,11 +73,9 @@ void Abilities::Apply(GameMeneger& gm, int number, float s) {
     }
 }
 
-eng::Routine Abilities::IEBLIZZ(GameMeneger& gm) {
+eng::Routine Abilities::IEBLIZZ(RunDirector& gm) {
     // White-to-clear at v: opaque at 0, gone at 1.
-    auto paint = [&gm](float v) {
-        if (gm.Buzz) gm.Buzz->color = eng::Lerp(eng::Color::white, eng::Color{1.0f, 1.0f, 1.0f, 0.0f}, v);
-    };
+    auto paint = [&gm](float v) { gm.FadeBlizzard(v); };
     float v = 1.0f;
     do {
         paint(v);
@@ -99,31 +91,31 @@ eng::Routine Abilities::IEBLIZZ(GameMeneger& gm) {
         if (v >= 1.0f) break;
         paint(v);
     }
-    Show(gm.Blizzard, false);
+    gm.ShowBlizzard(false);
 }
 
-eng::Routine Abilities::IESHOTD(GameMeneger& gm, float tt) {
+eng::Routine Abilities::IESHOTD(RunDirector& gm, float tt) {
     co_await eng::WaitForSeconds(tt);
-    if (PlayerController* pc = gm.playerController) pc->DoubleShoot = false;
+    if (PlayerController* pc = gm.Dragon()) pc->DoubleShoot = false;
 }
 
-eng::Routine Abilities::IEDOMINAN(GameMeneger& gm, float tt) {
+eng::Routine Abilities::IEDOMINAN(RunDirector& gm, float tt) {
     co_await eng::WaitForSeconds(tt);
     if (CardData* card = gm.currentDragonData.get()) gm.DamageDragon = static_cast<float>(card->Damage);
 }
 
-eng::Routine Abilities::IESHILDDD(GameMeneger& gm) {
-    PlayerController* owner = gm.playerController;
+eng::Routine Abilities::IESHILDDD(RunDirector& gm) {
+    PlayerController* owner = gm.Dragon();
     co_await eng::WaitForSeconds(owner ? owner->abilityArmourTime : 10.0f);
     gm.ShildDragon = 0.0f;
-    if (PlayerController* pc = gm.playerController)
+    if (PlayerController* pc = gm.Dragon())
         if (pc->ShildSuper) pc->ShildSuper->Stop();
 }
 
-eng::Routine Abilities::IEMANYDRAGOND(GameMeneger& gm) {
+eng::Routine Abilities::IEMANYDRAGOND(RunDirector& gm) {
     co_await eng::WaitForSeconds(1.0);
 
-    PlayerController* pc = gm.playerController;
+    PlayerController* pc = gm.Dragon();
     if (pc) {
         if (pc->animatorDragon) pc->animatorDragon->SetBool(pc->_idDead, false);
         eng::Transform* t = pc->transform();
@@ -131,7 +123,7 @@ eng::Routine Abilities::IEMANYDRAGOND(GameMeneger& gm) {
         const float laneY = !pc->T_Points.empty() && pc->T_Points[0] ? pc->T_Points[0]->position().y : p.y;
         t->SetPosition({p.x, laneY - 10.0f, p.z - 90.0f});
     }
-    gm.ContineGame();
+    gm.ContinueRun();
 
     // The new look: with three squad dragons the second one flies first.
     if (pc) {
@@ -143,8 +135,8 @@ eng::Routine Abilities::IEMANYDRAGOND(GameMeneger& gm) {
     }
     co_await eng::WaitForSeconds(2.0);
 
-    if (gm.virtualCamera) gm.virtualCamera->enabled = true;
-    pc = gm.playerController;
+    if (CameraController* cam = gm.FollowCamera()) cam->enabled = true;
+    pc = gm.Dragon();
     const int lives = pc ? pc->Lives : 0;
     int place = 0;
     if (gm.ThirdDragon) place = lives != 1 ? 3 : 2;
@@ -152,7 +144,7 @@ eng::Routine Abilities::IEMANYDRAGOND(GameMeneger& gm) {
     if (place != 0 && pc) {
         if (auto card = SquadCard(gm, place)) pc->ApplyCard(card, false);
     }
-    Show(gm.SuperGame, false);
+    gm.HideAbilityButton();
 }
 
 } // namespace dl

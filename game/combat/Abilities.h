@@ -1,8 +1,8 @@
 // API: stable
 #pragma once
 // Abilities — the dragons' special abilities and the squad relay. They run on
-// the run director (its routines, so the dragon's death does not stop them)
-// and act through the dragon.
+// the run's director (RunDirector::RunRoutine, so the dragon's death does not
+// stop them) and act through the dragon.
 //
 //   // GameMeneger, the ability control's handler:
 //   void GameMeneger::SuperSpecialUse() { dl::Abilities::SuperSpecialUse(*this); }
@@ -16,28 +16,28 @@
 //   3 heal S                                   8 armour S for 10 s
 //   4 double shot for S s                      9 emerald shot (EmeraldPrefab, damage S)
 //   5 none                                    10 rocket for S s
-// any other number: none. Each use empties the gauge and counts for mission 16.
+// any other number: none. Each use empties the gauge and reports AbilityUsed.
 #include "engine/core/Routine.h"
 
 namespace dl {
 
-class GameMeneger;
+class RunDirector;
 class PlayerController;
 
 struct Abilities {
     // The ability control: nothing below a full gauge.
-    static void SuperSpecialUse(GameMeneger& gm);
+    static void SuperSpecialUse(RunDirector& gm);
     // Applies ability `number` with strength s (no gauge check).
-    static void Apply(GameMeneger& gm, int number, float s);
+    static void Apply(RunDirector& gm, int number, float s);
 
-    static eng::Routine IEBLIZZ(GameMeneger& gm);
-    static eng::Routine IESHOTD(GameMeneger& gm, float tt);
-    static eng::Routine IEDOMINAN(GameMeneger& gm, float tt);
-    static eng::Routine IESHILDDD(GameMeneger& gm);
+    static eng::Routine IEBLIZZ(RunDirector& gm);
+    static eng::Routine IESHOTD(RunDirector& gm, float tt);
+    static eng::Routine IEDOMINAN(RunDirector& gm, float tt);
+    static eng::Routine IESHILDDD(RunDirector& gm);
 
     // The squad relay: revive with the next squad dragon's look after 1 s,
     // switch to its card 2 s later.
-    static eng::Routine IEMANYDRAGOND(GameMeneger& gm);
+    static eng::Routine IEMANYDRAGOND(RunDirector& gm);
 };
 
 } // namespace dl

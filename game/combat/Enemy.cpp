@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/PlayerController.h"
-#include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/combat/RunDirector.h"
+#include "game/events/RunEvents.h"
 
 #include <algorithm>
 
@@ -108,7 +108,7 @@ eng::Routine Enemy::IESHOOTPLAYER() {
     co_await eng::WaitForSeconds(animWait);
     if (!BulletPrefab) co_return;
     const eng::Vec3 muzzle = shootDir ? shootDir->position() : transform()->position();
-    eng::GameObject* shot = world().Instantiate(BulletPrefab, muzzle, eng::QuatIdentity(), GameMeneger::ParentObjects);
+    eng::GameObject* shot = world().Instantiate(BulletPrefab, muzzle, eng::QuatIdentity(), RunFields::ParentObjects);
     if (Bullet* b = shot ? shot->GetComponentInChildren<Bullet>(true) : nullptr) {
         b->damage = Damage;
         b->speed = BulletSpeed;
@@ -118,15 +118,14 @@ eng::Routine Enemy::IESHOOTPLAYER() {
 void Enemy::TakeDamage(float d) {
     Health = std::max(Health - d, 0.0f);
     if (Health <= 0.0f) DeadEnemy();
-    MissonGUI::ParametrChange(15, eng::RoundToInt(d));
+    RunEvents::Emit({RunEventKind::EnemyDamaged, eng::RoundToInt(d)});
 }
 
 void Enemy::DeadEnemy() {
     isDead = true;
     if (animator_e) animator_e->SetBool(hashDead, true);
     world().Destroy(gameObject(), 4.0f);
-    MissonGUI::ParametrChange(8, 1);
-    MissonGUI::ParametrChange(9, 1);
+    RunEvents::Emit({RunEventKind::EnemyKilled});
 }
 
 } // namespace dl

@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "game/combat/Abilities.h"
 #include "game/combat/PlayerController.h"
+#include "game/combat/RunDirector.h"
 #include "game/record/DataPlayer.h"
-#include "game/director/GameMeneger.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ void JoystickRunner::OnDragDelta(float dx, float dy) {
         // A jump does not latch: the same gesture may still change lane or dive.
         pc->JumpPlayer();
     } else if (pc->isJump && dy < -kVerticalSwipe) {
-        GameMeneger* gm = pc->gameMeneger;
+        RunDirector* gm = pc->gameMeneger;
         if (!(gm && gm->tv1)) {
             pc->StopCoroutine(pc->rutineJump);
             pc->yJump = 0.0f;
@@ -46,7 +46,7 @@ void JoystickRunner::SlideEvent(float xx) {
     if (!pc) return;
     if (pc->TutorialStage()) {
         // Only the move the guided run asks for; inverted control does not apply.
-        GameMeneger* gm = pc->gameMeneger;
+        RunDirector* gm = pc->gameMeneger;
         if (!gm) return;
         if (gm->mv1 && dragX < 0.0f) {
             gm->mv1 = false;
@@ -89,7 +89,7 @@ bool JoystickRunner::OnKey(eng::Key key) {
     case Key::Down: case Key::S: dy = -kKeySwipe; break;
     case Key::E: case Key::Enter: {
         PlayerController* pc = playerController;
-        GameMeneger* gm = pc ? pc->gameMeneger.get() : nullptr;
+        RunDirector* gm = pc ? pc->gameMeneger.get() : nullptr;
         if (gm) Abilities::SuperSpecialUse(*gm);
         return true;
     }

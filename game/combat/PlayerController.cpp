@@ -5,12 +5,12 @@
 #include "game/combat/PlayerController.h"
 
 #include "engine/core/Time.h"
-#include "game/audio/MusicController.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/SquadCards.h"
-#include "game/environment/TimeCycle.h"
-#include "game/director/GameMeneger.h"
+#include "game/combat/RunDirector.h"
+#include "game/record/DataPlayer.h"
+#include "game/events/RunEvents.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 constexpr float kCameraOffsetSpeed = 14.0f; // units per second of the follow offset
 }
 
-GameMeneger* PlayerController::GM() const { return gameMeneger.get(); }
+RunDirector* PlayerController::GM() const { return gameMeneger.get(); }
 
 eng::Transform* PlayerController::LanePoint(int lane) const {
     const int i = lane - 1;
@@ -39,7 +39,7 @@ eng::Transform* PlayerController::LanePoint(int lane) const {
 }
 
 CardData* PlayerController::CurrentCard() const {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     return gm ? gm->currentDragonData.get() : nullptr;
 }
 
@@ -51,7 +51,8 @@ void PlayerController::Awake() {
     isDead = false;
     Rocket = Rage = Invisible = Magnite = false;
     transformThis = transform();
-    if (!cameraTransform && GM() && GM()->virtualCamera) cameraTransform = GM()->virtualCamera->transform();
+    if (CameraController* cam = GM() ? GM()->FollowCamera() : nullptr; !cameraTransform && cam)
+        cameraTransform = cam->transform();
     if (Dragon2T) {
         pos1 = Dragon2T->position();
         qua1 = Dragon2T->rotation();
@@ -79,10 +80,10 @@ void PlayerController::OnDestroy() {
 // ---- run start and take-off ------------------------------------------------------
 
 void PlayerController::StartMove() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (gm) {
         gm->floatSupers = 0.0f;
-        if (gm->DictanceText) gm->DictanceText->text.clear();
+        gm->ClearDistance();
         // Further squad dragons for this run.
         Lives = gm->ThirdDragon ? 2 : (gm->SecondDragon ? 1 : 0);
     } else {
@@ -95,7 +96,7 @@ void PlayerController::StartMove() {
 }
 
 void PlayerController::ApplyCard(const std::shared_ptr<CardData>& card, bool refreshHealthMax) {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (!gm || !card) return;
     gm->HealthDragon = static_cast<float>(card->HP);
     gm->DamageDragon = static_cast<float>(card->Damage);
@@ -106,12 +107,11 @@ void PlayerController::ApplyCard(const std::shared_ptr<CardData>& card, bool ref
     }
     gm->currentDragonData = card;
     gm->floatSupers = 0.0f;
-    if (gm->IconT) gm->IconT->sprite = card->IconSuperSpec;
-    if (gm->IconBG) gm->IconBG->sprite = card->BakgroundPrewie;
+    gm->ShowAbility(*card);
 }
 
 eng::Routine PlayerController::IESTARTGAME() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (gm) ApplyCard(SquadCard(*gm, 1), true);
     UpdateHealhValue();
     UpdateTakeDimond();
@@ -128,12 +128,12 @@ eng::Routine PlayerController::IESTARTGAME() {
     co_await eng::WaitForSeconds(2.0);
 
     if (colliders) colliders->isTrigger = false;
-    if (gm && gm->timeCycle) gm->timeCycle->StopTime = false;
+    if (gm) gm->StartDayCycle();
     isMoveTarget = false;
     if (JoystickControl) JoystickControl->SetActive(true);
     isMove = true;
     WindChange(kUnbounded);
-    if (gm) gm->IeSeeByungObject();
+    if (gm) gm->OfferBoosters();
     co_await eng::WaitForSeconds(4.0);
 
     dragons2Fly = false;
@@ -145,15 +145,13 @@ eng::Routine PlayerController::IESTARTGAME() {
 
 bool PlayerController::TutorialStage() const {
     const bool finished = DataPlayer::dataPlayer && DataPlayer::dataPlayer->FirstStudy;
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     return !finished && !(gm && gm->normMove);
 }
 
 void PlayerController::ReleaseTutorialPrompt(int hintIndex) {
     world().time().timeScale = 1.0f;
-    GameMeneger* gm = GM();
-    if (!gm || hintIndex < 0 || hintIndex >= static_cast<int>(gm->startrocks.size())) return;
-    if (eng::GameObject* hint = gm->startrocks[static_cast<std::size_t>(hintIndex)]) hint->SetActive(false);
+    if (RunDirector* gm = GM()) gm->HideTutorialHint(hintIndex);
 }
 
 // ---- lanes, bank, jump -----------------------------------------------------------------
@@ -179,7 +177,7 @@ void PlayerController::Slide(int side) {
     rutine = StartCoroutine(IESLIDE(-side));
     isSlide = true;
     speed_AnimDamping = speed_AnimDamping_MAX;
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX3(11, 0.45f);
+    RunEvents::Emit({RunEventKind::LaneChanged});
 }
 
 eng::Routine PlayerController::IESLIDE(int s) {
@@ -192,7 +190,7 @@ eng::Routine PlayerController::IESLIDE(int s) {
 
 void PlayerController::JumpPlayer() {
     if (TutorialStage()) {
-        GameMeneger* gm = GM();
+        RunDirector* gm = GM();
         if (!gm || !gm->mv3) return;
         gm->mv3 = false;
         ReleaseTutorialPrompt(6);
@@ -258,9 +256,9 @@ void PlayerController::AnimationUpdate() {
 // ---- physics step and frames -------------------------------------------------------------------
 
 void PlayerController::MoveCameraOffsetToward(const eng::Vec3& target, float maxDelta) {
-    GameMeneger* gm = GM();
-    if (!gm || !gm->virtualCamera) return;
-    gm->virtualCamera->FollowOffset = eng::MoveTowards(gm->virtualCamera->FollowOffset, target, maxDelta);
+    CameraController* cam = GM() ? GM()->FollowCamera() : nullptr;
+    if (!cam) return;
+    cam->FollowOffset = eng::MoveTowards(cam->FollowOffset, target, maxDelta);
 }
 
 void PlayerController::FixedUpdate() {
@@ -311,13 +309,10 @@ void PlayerController::Update() {
     if (!isMove) return;
     const float dt = eng::Time::deltaTime();
     HoldDepth(dt);
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (!gm) return;
     gm->distance += dt * 17.0f * SpeedJobects * static_cast<float>(gm->scoreMultiple);
-    if (gm->DictanceText) {
-        gm->DictanceText->text = std::to_string(eng::RoundHalfEven(static_cast<float>(gm->distance)));
-        gm->DictanceText->color = X2Score ? eng::Color::yellow : eng::Color::white;
-    }
+    gm->ShowDistance(eng::RoundHalfEven(static_cast<float>(gm->distance)), X2Score);
 }
 
 void PlayerController::LateUpdate() {

@@ -19,8 +19,8 @@
 // moves sideways and up; every spawned object moves toward negative z by
 // SpeedJobects units per physics step. Its state lives in two places: the run
 // values the whole scene shows (distance, health, damage, armour, the gauge,
-// crystals, `spawnobjects`) are fields of the run director GameMeneger, which
-// this controller writes; the flight state is here.
+// crystals, `spawnobjects`) are fields of the run's director (RunDirector.h),
+// which this controller writes; the flight state is here.
 //
 // Class-wide state (statics) is set when the controller is created and cleared
 // when it is destroyed, so every test world starts clean: `transformThis`,
@@ -60,7 +60,7 @@
 
 namespace dl {
 
-class GameMeneger;
+class RunDirector;
 class CardData;
 class Enemy;
 
@@ -109,7 +109,7 @@ public:
     std::vector<eng::Ref<eng::Transform>> T_Points; // the five lane points
     std::vector<eng::Ref<eng::SpriteRenderer>> spShadow; // the lobby's three shadows
     eng::Ref<eng::BoxCollider> colliders;
-    eng::Ref<GameMeneger> gameMeneger;
+    eng::Ref<RunDirector> gameMeneger;       // the run's director
     eng::Ref<eng::Transform> shootDir;        // muzzle point
     eng::Ref<eng::Transform> cameraTransform; // taken from the director's camera at creation if unset
 
@@ -277,7 +277,7 @@ private:
     void HoldDepth(float dt);     // per-frame pass of the flight
     void FiringCheck(float fdt);
     void MoveCameraOffsetToward(const eng::Vec3& target, float maxDelta);
-    GameMeneger* GM() const;
+    RunDirector* GM() const;
     void RestartPowerUp(float& durationField, eng::RoutineHandle& routineField, eng::Routine routine, float time);
     eng::Transform* LanePoint(int lane) const; // lane 1..5, or null
 };

@@ -1,10 +1,10 @@
 // PlayerController: health, damage, obstacles, death and the dragon's side of a continue.
 #include "engine/core/Time.h"
-#include "game/audio/MusicController.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
-#include "game/director/GameMeneger.h"
+#include "game/combat/RunDirector.h"
+#include "game/events/RunEvents.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,8 +13,9 @@ namespace dl {
 
 void PlayerController::TakeDamage(float damageT) {
     if (Impossible || isDead) return;
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (!gm) return;
+    RunEvents::Emit({RunEventKind::DamageTaken, eng::RoundToInt(damageT)});
     // Armour takes the whole hit, however much of it is left.
     if (gm->ShildDragon > 0.0f) {
         gm->ShildDragon -= damageT;
@@ -27,15 +28,15 @@ void PlayerController::TakeDamage(float damageT) {
 }
 
 void PlayerController::AddHealth(float healht) {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (gm) gm->HealthDragon += healht;
     if (HealthAddPatric) HealthAddPatric->Play();
     UpdateHealhValue();
-    if (gm && gm->musicController) gm->musicController->PlaySFX2(10, 1.0f);
+    RunEvents::Emit({RunEventKind::Healed});
 }
 
 void PlayerController::UpdateHealhValue() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     if (!gm) return;
     if (sliderHealth) sliderHealth->SetValueWithoutNotify(gm->HealthDragon);
     if (CardData* card = CurrentCard(); card && gm->HealthDragon > static_cast<float>(card->HP))
@@ -49,14 +50,15 @@ void PlayerController::OnCollisionEnter(eng::Collider& other) {
     // would hand the run to a second squad dragon at once.
     if (isDead) return;
     DragonDeadVoid();
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX2(12, 1.0f);
+    RunEvents::Emit({RunEventKind::ObstacleHit});
 }
 
 void PlayerController::DragonDeadVoid() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     isDead = true;
+    RunEvents::Emit({RunEventKind::DragonDied});
     DisableVoid();
-    if (gm && gm->Stg) gm->Stg->SetActive(false);
+    if (gm) gm->HideBoosters();
     StopAllCoroutines();
 
     SpeedJobects = 0.0f;
@@ -68,9 +70,9 @@ void PlayerController::DragonDeadVoid() {
 
     const eng::Vec3 p = transform()->position();
     _vectorMoveTarget = {p.x, -35.0f, p.z};
-    if (gm && gm->virtualCamera) gm->virtualCamera->FollowOffset = MoveTransDead;
+    if (CameraController* cam = gm ? gm->FollowCamera() : nullptr) cam->FollowOffset = MoveTransDead;
 
-    if (gm) gm->DeadDragonVoid();
+    if (gm) gm->DragonDied();
 
     _moveAnim = {0.0f, 0.0f};
     CamShake();
@@ -92,7 +94,7 @@ void PlayerController::DisableVoid() {
 }
 
 void PlayerController::ContineGame() {
-    GameMeneger* gm = GM();
+    RunDirector* gm = GM();
     ImpossibleVoid(continueShieldTime);
     if (gm) {
         if (CardData* card = CurrentCard()) gm->HealthDragon = static_cast<float>(card->HP);

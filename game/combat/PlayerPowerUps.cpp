@@ -1,11 +1,11 @@
 // PlayerController: the six power-ups and the pickup handler.
 #include "engine/core/Time.h"
-#include "game/audio/MusicController.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/PowerUpObject.h"
-#include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/combat/RunDirector.h"
+#include "game/record/DataPlayer.h"
+#include "game/events/RunEvents.h"
 
 namespace dl {
 
@@ -13,13 +13,16 @@ namespace {
 void Show(const eng::Ref<eng::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
+
+void PowerUpStarted(PowerUpKind kind) { RunEvents::Emit({RunEventKind::PowerUpStarted, 1, kind}); }
+void PowerUpTaken(PowerUpKind kind) { RunEvents::Emit({RunEventKind::PowerUpTaken, 1, kind}); }
 } // namespace
 
 // Every start method: flag the director's bar to restart, store the duration,
 // replace the running routine (durations never add up).
 void PlayerController::RestartPowerUp(float& durationField, eng::RoutineHandle& routineField, eng::Routine routine,
                                       float time) {
-    if (GameMeneger* gm = GM()) gm->reset = true;
+    if (RunDirector* gm = GM()) gm->reset = true;
     durationField = time;
     StopCoroutine(routineField);
     routineField = StartCoroutine(std::move(routine));
@@ -27,21 +30,21 @@ void PlayerController::RestartPowerUp(float& durationField, eng::RoutineHandle& 
 
 void PlayerController::ImpossibleVoid(float time) {
     RestartPowerUp(ImpossibleDuration, ImpossibleTemp, IEIIMPOSSIBLE(time), time);
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX2(8, 1.0f);
+    PowerUpStarted(PowerUpKind::Shield);
 }
 
 void PlayerController::RocketVoid(float time) {
     RestartPowerUp(RocketDuration, RocketTempTemp, IEROCKET(time), time);
     Show(RocketObject, true);
     Show(RocketLens, true);
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX2(9, 1.0f);
+    PowerUpStarted(PowerUpKind::Rocket);
     Impossible = true;
 }
 
 void PlayerController::X2ScoreVoid(float time) {
     RestartPowerUp(X2ScoreDuration, X2ScoreTemp, IEX2SCORE(time), time);
     Show(ScoreObjectPowerUp, true);
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX2(6, 1.0f);
+    PowerUpStarted(PowerUpKind::X2);
 }
 
 void PlayerController::RageVoid(float time) {
@@ -51,12 +54,12 @@ void PlayerController::RageVoid(float time) {
 
 void PlayerController::InvisibleVoid(float time) {
     RestartPowerUp(InvisibleDuration, InvisibleTemp, IEINVISIBLE(time), time);
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX2(5, 1.0f);
+    PowerUpStarted(PowerUpKind::Invisibility);
 }
 
 void PlayerController::MaginteVoid(float time) {
     RestartPowerUp(MagniteDuration, MagniteTemp, IEMAGNITE(time), time);
-    if (GM() && GM()->musicController) GM()->musicController->PlaySFX2(6, 1.0f);
+    PowerUpStarted(PowerUpKind::Magnet);
 }
 
 eng::Routine PlayerController::IEIIMPOSSIBLE(float time) {
@@ -126,44 +129,44 @@ void PlayerController::UpdateTakeDimond() {
 }
 
 void PlayerController::ApplyPickup(int idObject) {
-    GameMeneger* gm = GM();
-    MusicController* music = gm ? gm->musicController.get() : nullptr;
+    RunDirector* gm = GM();
     switch (idObject) {
     case PowerUpObject::Crystal:
         if (gm) gm->DiamondCollected += 1;
         UpdateTakeDimond();
         if (takeDimondParticle) takeDimondParticle->Play();
-        if (music) music->PlaySFX(4, 0.7f);
+        RunEvents::Emit({RunEventKind::CrystalPicked});
         break;
     case PowerUpObject::Shield:
         ImpossibleVoid(pickupDurations.shield);
-        MissonGUI::ParametrChange(7, 1);
+        PowerUpTaken(PowerUpKind::Shield);
         break;
     case PowerUpObject::RocketKind:
         RocketVoid(pickupDurations.rocket);
-        MissonGUI::ParametrChange(3, 1);
+        PowerUpTaken(PowerUpKind::Rocket);
         break;
     case PowerUpObject::X2:
         X2ScoreVoid(pickupDurations.x2);
-        MissonGUI::ParametrChange(5, 1);
+        PowerUpTaken(PowerUpKind::X2);
         break;
     case PowerUpObject::RageKind:
         RageVoid(pickupDurations.rage);
-        MissonGUI::ParametrChange(4, 1);
+        PowerUpTaken(PowerUpKind::Rage);
         break;
     case PowerUpObject::InvisibilityKind:
         InvisibleVoid(pickupDurations.invisible);
-        MissonGUI::ParametrChange(6, 1);
+        PowerUpTaken(PowerUpKind::Invisibility);
         break;
     case PowerUpObject::MagnetKind:
         MaginteVoid(pickupDurations.magnet);
+        PowerUpTaken(PowerUpKind::Magnet);
         break;
     case PowerUpObject::Heal:
         if (CardData* card = CurrentCard()) AddHealth(static_cast<float>(card->HP) / 10.0f);
         break;
     case PowerUpObject::ChestStar:
         if (DataPlayer::dataPlayer) DataPlayer::dataPlayer->ChestStarts += 1;
-        if (music) music->PlaySFX2(0, 1.0f);
+        RunEvents::Emit({RunEventKind::ChestStarPicked});
         break;
     default:
         break;

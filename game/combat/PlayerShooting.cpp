@@ -3,8 +3,8 @@
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
-#include "game/director/GameMeneger.h"
-#include "game/missions/MissonGUI.h"
+#include "game/combat/RunDirector.h"
+#include "game/events/RunEvents.h"
 
 namespace dl {
 
@@ -58,12 +58,12 @@ eng::Routine PlayerController::IESHOOT(eng::Template pref, float damage, float t
     co_await eng::WaitForSeconds(0.1);
     if (!pref) co_return;
     const eng::Vec3 muzzle = shootDir ? shootDir->position() : transform()->position();
-    eng::GameObject* shot = world().Instantiate(pref, muzzle, eng::QuatIdentity(), GameMeneger::ParentObjects);
+    eng::GameObject* shot = world().Instantiate(pref, muzzle, eng::QuatIdentity(), RunFields::ParentObjects);
     if (Bullet* b = shot ? shot->GetComponentInChildren<Bullet>(true) : nullptr) {
         b->damage = damage;
         if (Enemy* target = EnemyRandom()) b->Targt = target->shootDir ? target->shootDir.get() : target->transform();
     }
-    MissonGUI::ParametrChange(11, 1);
+    RunEvents::Emit({RunEventKind::ShotFired});
 }
 
 } // namespace dl

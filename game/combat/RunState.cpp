@@ -4,11 +4,11 @@
 #include "engine/services/Services.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerController.h"
-#include "game/director/GameMeneger.h"
+#include "game/combat/RunDirector.h"
 
 namespace dl {
 
-nlohmann::json RunStateJson(const GameMeneger* gm, const PlayerController* pc) {
+nlohmann::json RunStateJson(const RunDirector* gm, const PlayerController* pc) {
     nlohmann::json j = nlohmann::json::object();
     j["SpeedJobects"] = PlayerController::SpeedJobects;
     j["isDead"] = PlayerController::isDead;
@@ -31,7 +31,7 @@ nlohmann::json RunStateJson(const GameMeneger* gm, const PlayerController* pc) {
         nlohmann::json bars = nlohmann::json::array();
         for (std::size_t i = 0; i < 6 && i < gm->floatPowerUp.size(); ++i) bars.push_back(gm->floatPowerUp[i]);
         j["floatPowerUp"] = bars;
-        eng::Transform* container = GameMeneger::ParentObjects;
+        eng::Transform* container = RunFields::ParentObjects;
         j["spawnedObjects"] = container ? container->childCount() : 0;
     }
     if (pc) {

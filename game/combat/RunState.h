@@ -17,9 +17,9 @@
 
 namespace dl {
 
-class GameMeneger;
+class RunDirector;
 class PlayerController;
 
-nlohmann::json RunStateJson(const GameMeneger* gm, const PlayerController* pc);
+nlohmann::json RunStateJson(const RunDirector* gm, const PlayerController* pc);
 
 } // namespace dl

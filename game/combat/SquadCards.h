@@ -8,9 +8,9 @@
 namespace dl {
 
 class CardData;
-class GameMeneger;
+class RunDirector;
 
-// The card in squad place 1..3 (the director's inventoryCrad cart1Set..cart3Set).
-std::shared_ptr<CardData> SquadCard(const GameMeneger& gm, int place);
+// The card in squad place 1..3 (the director's squad: cart1Set..cart3Set).
+std::shared_ptr<CardData> SquadCard(const RunDirector& gm, int place);
 
 } // namespace dl

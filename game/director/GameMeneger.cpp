@@ -9,12 +9,14 @@
 #include "game/combat/Abilities.h"
 #include "game/combat/PlayerController.h"
 #include "game/localization/LangManager.h"
-#include "game/missions/MissonGUI.h"
+#include "game/audio/SoundEffects.h"
+#include "game/missions/MissionCounters.h"
 #include "game/missions/MissonManager.h"
 #include "game/online/OnlineManeger.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/FormatString.h"
+#include "game/progression/InventoryCrad.h"
 
 namespace dl {
 
@@ -52,6 +54,11 @@ void GameMeneger::Awake() {
     // template through these copies.
     LeaderboardContentStatic = LeaderboardContent;
     LeaderboardRowStatic = LeaderboardRow;
+    InventoryCrad::OpenSeats = [this] { return ThirdDragon ? 3 : SecondDragon ? 2 : 1; };
+    // What the run reports reaches the mission counters and the effect players.
+    missionLink_ = MissionCounters::Connect();
+    soundLink_ = SoundEffects::Connect([this] { return musicController.get(); });
+    saveHook_ = SaveLib::AttachFrameEnd(world());  // a marked record is written once a frame
 }
 
 void GameMeneger::Start() {
@@ -61,16 +68,22 @@ void GameMeneger::Start() {
 }
 
 void GameMeneger::OnDestroy() {
+    missionLink_.Release();
+    soundLink_.Release();
+    world().RemoveFrameHook(saveHook_);
+    SaveLib::FlushIfDirty();  // the scene's end: a pending change is written at once
     if (gm == this) {
         gm = nullptr;
         ParentObjects = nullptr;
         LeaderboardContentStatic = nullptr;
         LeaderboardRowStatic = eng::Template();
+        InventoryCrad::OpenSeats = nullptr;
     }
 }
 
 void GameMeneger::OnApplicationPause(bool paused) {
     if (paused) OnlineManeger::SaveApperiance();
+    if (paused) SaveLib::SaveNow();  // going to the background may be the last chance
 }
 
 // ---- run start -------------------------------------------------------------------------
@@ -91,7 +104,7 @@ void GameMeneger::StartGame() {
     Show(SuperGame, false);
     dimondHeal = 1000;
     rec->Energy -= cost;
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     Show(EnegryMinus, true);
     // 6.
     StartCoroutine(IESTARTGAME());
@@ -121,9 +134,7 @@ eng::Routine GameMeneger::IESTARTGAME() {
     }
     if (ControlGroup) ControlGroup->alpha = 1.0f;
     Show(EnegryMinus, false);
-    MissonGUI::ParametrZeroChange(1, 0);
-    MissonGUI::ParametrZeroChange(9, 0);
-    MissonGUI::ParametrChange(10, 1);
+    RunEvents::Emit({RunEventKind::RunStarted});
 }
 
 // ---- each frame -------------------------------------------------------------------------

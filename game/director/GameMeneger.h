@@ -13,7 +13,7 @@
 //   gm->StartGame();                                         // the Play button
 //   gm->StartCoroutine(gm->UpdateReapeat(1.0f));             // the ticker (scene start-up)
 //
-// The dragon (PlayerController) writes many of the run fields below
+// The dragon (PlayerController) writes many of the run fields (RunFields)
 // (distance, HealthDragon, floatSupers, spawnobjects, reset, ...); the
 // director reads and clears them. Every editor reference is a plain public
 // field that may be left empty: a missing widget is skipped, the logic runs
@@ -52,6 +52,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/combat/RunDirector.h"
+#include "game/events/RunEvents.h"
 #include "game/record/CardData.h"
 #include "game/record/DataPlayer.h"
 #include "game/record/SafeFloat.h"
@@ -76,32 +78,17 @@ class NoteScreen;
 class RewardScreen;
 class PurchaseScreen;
 
-class GameMeneger : public eng::Component {
+class GameMeneger : public eng::Component, public RunDirector {
 public:
     // ---- the single director -----------------------------------------------------
     static inline GameMeneger* gm = nullptr;
-    // Container of every object spawned in a run (set from ParentObjectsReference
-    // at creation; emptied when a run's rewards are claimed).
-    static inline eng::Ref<eng::Transform> ParentObjects;
+    // ParentObjects (RunFields) is set from this at creation.
     eng::Ref<eng::Transform> ParentObjectsReference;
 
-    // ---- run state ---------------------------------------------------------------
-    bool MainMenu = true;        // the lobby is showing
-    bool spawnobjects = false;   // a run is in progress (the run loop works only then)
-    SafeFloat distance;          // the run's score
-    SafeFloat scoreMultiple = 1.0f;
-    SafeInt DiamondCollected;
+    // ---- run state (the dragon's share is RunFields: game/combat/RunDirector.h) ---
     SafeInt dimondHeal = 1000;   // price of the next paid continue
-    SafeFloat HealthDragon, DamageDragon, ShildDragon;
-    SafeFloat floatSupers;       // ability gauge, 0..1 (may pass 1 by one step's gain)
-    std::shared_ptr<CardData> currentDragonData;
-    std::vector<float> floatPowerUp = std::vector<float>(10, 0.0f); // seconds left per bar; places 0..5
-    bool reset = false;          // a power-up (re)started: the first active bar restarts full
     bool spawnObject_STUDY = false, spawnEnemy_STUDY = false, spawnPowerUp_STUDY = false;
     static constexpr float timeEnergy = 600.0f; // seconds per energy point
-
-    // Copies of the record's squad seat flags (the run cost reads these).
-    bool SecondDragon = false, ThirdDragon = false;
 
     // ---- scene references ----------------------------------------------------------
     eng::Ref<PlayerController> playerController;
@@ -163,7 +150,7 @@ public:
     bool nt() const;                            // a note stands
 
     // Tutorial (guided run).
-    bool stdy = false, tv1 = false, mv1 = false, mv2 = false, mv3 = false, normMove = false;
+    bool stdy = false;           // the move gates are RunFields
     eng::Ref<eng::GameObject> StudyObject, TpTx, titleFir;
     std::vector<eng::Ref<eng::GameObject>> startrocks;  // hint objects 0..8, each may be missing
     eng::Ref<eng::Animator> arrow2, arrow3;
@@ -336,10 +323,30 @@ public:
     static int ResourceIconIndex(int idRes, int count);
     static int ResourceMaterialIndex(int idRes, int count);
 
+    // ---- what the dragon asks of the run (RunDirector; GameMenegerRunDirector.cpp) ------
+    PlayerController* Dragon() const override;
+    InventoryCrad* Squad() const override;
+    CameraController* FollowCamera() const override;
+    eng::RoutineHandle RunRoutine(eng::Routine routine) override;
+    void DragonDied() override;
+    void ContinueRun() override;
+    void OfferBoosters() override;
+    void HideBoosters() override;
+    void StartDayCycle() override;
+    void ShowDistance(long long metres, bool doubled) override;
+    void ClearDistance() override;
+    void ShowAbility(const CardData& card) override;
+    void HideAbilityButton() override;
+    void ShowBlizzard(bool on) override;
+    void FadeBlizzard(float clear) override;
+    void HideTutorialHint(int index) override;
+
 private:
     eng::Random& Rng() const;
     static void Show(const eng::Ref<eng::GameObject>& o, bool on);
     static void SetText(const eng::Ref<eng::Text>& t, const std::string& s);
+    RunEvents::Subscription missionLink_, soundLink_;  // while the director lives
+    eng::FrameHookId saveHook_ = 0;                    // SaveLib's end-of-frame write
 };
 
 } // namespace dl

@@ -11,7 +11,7 @@
 #include "game/director/GameMeneger.h"
 #include "game/screens/Screens.h"
 #include "game/director/GameStart.h"
-#include "game/missions/MissonGUI.h"
+#include "game/events/RunEvents.h"
 #include "game/missions/MissonManager.h"
 #include "game/online/OnlineManeger.h"
 #include "game/persistence/SaveLib.h"
@@ -186,8 +186,7 @@ void GameMeneger::ClaimRewLoading() {
     eng::Time::SetTimeScale(1.0f);
     // 7. The run's report: missions and the season's leaderboard.
     const auto d = static_cast<std::int32_t>(eng::RoundHalfEven(static_cast<float>(distance)));
-    MissonGUI::ParametrZeroChange(1, d);
-    MissonGUI::ParametrChange(2, d);
+    RunEvents::Emit({RunEventKind::RunEnded, d});
     OnlineManeger::SendLeaderboard(d);
     // 8.
     distance = 0.0f;
@@ -228,7 +227,7 @@ void GameMeneger::ClaimRew_END_Loading() {
         } else {
             rec->Review = true;
             StartCoroutine(IEREVIEW());
-            SaveLib::WriteSave();
+            SaveLib::MarkDirty();
         }
     }
     // 6. The lobby shows: the first banked level-up is taken now.

@@ -72,7 +72,7 @@ void GameMeneger::PurchaseLacking() { NoteText(LangManager::localizator.UI[kLack
 
 void GameMeneger::PurchaseMade() {
     UpdateGUI();
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     if (musicController) musicController->PlaySFX(0, 1.0f);
 }
 

@@ -76,7 +76,7 @@ void GameMeneger::LevelUp() {
         window->Open(level, static_cast<std::int32_t>(rec->EnergyMax), crystals, egged,
                      egged ? EggInventory::EggsStructPrefab[static_cast<std::size_t>(kind)].icon : std::string());
     UpdateGUI();
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     // 11.
     if (musicController) musicController->ChangeMusic_WithHide(kLevelUpClip, 1.0f, kLevelUpHold);
     // 12. From level 2 the level-up pack is offered in place of the others.

@@ -36,7 +36,7 @@ eng::Routine GameMeneger::IELOADLOCATION(int id) {
     if (StartGameGroup) StartGameGroup->alpha = 1.0f;
 
     co_await IELOADLOCATION_ALLOCATE(id);
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     co_await eng::WaitForSecondsRealtime(1.0);
     if (musicController) musicController->RandomMainTheme();
 

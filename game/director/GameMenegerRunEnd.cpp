@@ -10,7 +10,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/director/GameMeneger.h"
 #include "game/screens/Screens.h"
-#include "game/missions/MissonGUI.h"
+#include "game/events/RunEvents.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/FormatString.h"
@@ -73,7 +73,7 @@ void GameMeneger::ContineGameButton(bool ad) {
     }
     if (rec->Dimonds < dimondHeal) return;  // the price already shows in red
     rec->Dimonds -= dimondHeal;
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     dimondHeal *= 2;
     ContineGame();
 }
@@ -94,14 +94,14 @@ void GameMeneger::EndPanelVoid() {
     if (panel) panel->ShowNewRecord(best);
     if (best) {
         rec->Record = run;
-        MissonGUI::ParametrChange(12, 1);
+        RunEvents::Emit({RunEventKind::RecordBeaten});
     }
     // 4. The crystals of this run, and of a run left from the pause before it.
     const std::int32_t crystals = DiamondCollected;
     cn = crystals;
     rec->Dimonds += crystals;
     if (panel) panel->ShowCrystals(crystals);
-    MissonGUI::ParametrChange(0, crystals);
+    RunEvents::Emit({RunEventKind::CrystalsBanked, crystals});
     DiamondCollected = 0;
     // 5. Experience waits in Xp until the lobby (GiveXp levels up only there).
     const int xp = RunXp(run);
@@ -127,7 +127,7 @@ void GameMeneger::EndPanelVoid() {
         }
     }
     // 7.
-    SaveLib::WriteSave();
+    SaveLib::MarkDirty();
     if (DeathScreen* d = death.get()) d->HideOffer();
 }
 

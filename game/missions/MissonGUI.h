@@ -1,6 +1,7 @@
 // API: stable
 #pragma once
-// MissonGUI — where gameplay reports mission progress: counters 0 to 16
+// MissonGUI — the two operations on mission progress. Gameplay does not call
+// them: it reports run events, which MissionCounters.h maps onto counters 0 to 16
 // (0 crystals, 1 distance in one flight, 2 distance in all, 9 kills in one
 // flight, 10 flights, 11 fireballs, 12 new records, 13 eggs opened, 14 card
 // upgrades, 15 damage dealt, 16 abilities used, ...).

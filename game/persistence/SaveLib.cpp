@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::size_t kKeyLength = 14;
 
+bool gDirty = false;  // the live record changed since its last save
+
 
 // Hex in both directions, written as plain arithmetic over the bytes (no
 // tables, no early exits) so the compiler can vectorise the loops: a large
@@ -179,6 +181,24 @@ void SaveLib::WriteSave() {
     prefs.SetString(DEFUALT_PLAYER_KEY, ToHex(saveText));
     prefs.SaveInBackground();
     CloudSaveManeger::WriteSaveData(bytes);
+}
+
+void SaveLib::MarkDirty() { gDirty = true; }
+
+bool SaveLib::Dirty() { return gDirty; }
+
+void SaveLib::SaveNow() {
+    gDirty = false;
+    if (DataPlayer::dataPlayer && eng::Services::prefs()) WriteSave();
+}
+
+void SaveLib::FlushIfDirty() {
+    if (gDirty) SaveNow();
+}
+
+eng::FrameHookId SaveLib::AttachFrameEnd(eng::World& world) {
+    gDirty = false;
+    return world.AddFrameHook(eng::FramePhase::EndOfFrame, [](eng::World&) { FlushIfDirty(); });
 }
 
 std::unique_ptr<DataPlayer> SaveLib::ReadSave() {

@@ -5,7 +5,20 @@
 //   dl::SaveLib::Configure(settings);                 // app: the cipher's build settings
 //   eng::ServiceScope in({.prefs = &prefs});         // app: the store SaveLib uses
 //   dl::DataPlayer::dataPlayer = dl::SaveLib::ReadSave();   // boot; null when none/unreadable
-//   dl::SaveLib::WriteSave();                         // after every change that matters
+//   dl::SaveLib::MarkDirty();                         // after every change that matters
+//   dl::SaveLib::AttachFrameEnd(world);               // the scene: marked changes are written
+//                                                     // once, at the end of their frame
+//   dl::SaveLib::SaveNow();                           // pause, background, exit: at once
+//
+// One path to the disk: a change marks the live record, and the end-of-frame
+// hook writes it once however many changes the frame made (FlushIfDirty);
+// the moments that cannot wait for the frame's end (the pause, going to the
+// background, the scene's end, the program's exit) save at once. Both go
+// through WriteSave, which writes nothing while the tutorial is not finished
+// (the record's FirstStudy is false): the mark is used up all the same, so
+// the tutorial's changes reach the disk with the first save after it. With
+// no live record or no preferences store, the mark is dropped and nothing is
+// written.
 //
 // The save, from inside out: the record's JSON (DataPlayerJson.h) -> its
 // ASCII bytes -> AES-256-CBC (Cryptography) -> Base64 -> the 14-character save
@@ -26,6 +39,7 @@
 #include "game/persistence/SaveSettings.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +72,20 @@ public:
     // app has set none.
     static eng::Prefs& Store();
 
+    // The record changed: it is written at the end of this frame.
+    static void MarkDirty();
+    static bool Dirty();
+    // Writes the record if it is marked, and clears the mark (the frame-end hook).
+    static void FlushIfDirty();
+    // Writes the record at once and clears the mark.
+    static void SaveNow();
+    // Installs the end-of-frame hook on `world` (remove it with
+    // world.RemoveFrameHook); a mark left from before is dropped.
+    static eng::FrameHookId AttachFrameEnd(eng::World& world);
+
+    // Encodes the live record and hands it to the store and the cloud copy
+    // (nothing while the tutorial is not finished). Throws std::logic_error
+    // when no store is set. The game calls MarkDirty or SaveNow instead.
     static void WriteSave();
     static std::unique_ptr<DataPlayer> ReadSave();
     static bool ReadSave(std::unique_ptr<DataPlayer>& outClass);

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "game/record/DataPlayer.h"
-#include "game/director/GameMeneger.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Services.h"
 #include "game/persistence/SaveLib.h"
@@ -19,12 +18,7 @@ void Show(const eng::Ref<eng::GameObject>& o, bool on) {
 
 } // namespace
 
-int InventoryCrad::SquadSize() {
-    const GameMeneger* gm = GameMeneger::gm;
-    if (gm && gm->ThirdDragon) return 3;
-    if (gm && gm->SecondDragon) return 2;
-    return 1;
-}
+int InventoryCrad::SquadSize() { return OpenSeats ? OpenSeats() : 1; }
 
 Card* InventoryCrad::InstatiateCard(eng::Transform* when, const std::shared_ptr<CardData>& cd, bool SetLot, int id) {
     if (!cd || !Owned(*cd)) return nullptr;
@@ -91,17 +85,16 @@ void InventoryCrad::UpdateCards(const CardList& cardTemp) {
 
     // 4. Place holders.
     Show(Set1, false);
-    const GameMeneger* gm = GameMeneger::gm;
-    if (gm && gm->ThirdDragon) {
+    if (n >= 3) {
         Show(Set2, false);
         Show(Set3, false);
-    } else if (gm && gm->SecondDragon) {
+    } else if (n == 2) {
         Show(Set2, false);
         Show(State2, true);
     }
 
     // 5. Persist (the writer itself does nothing during the tutorial).
-    if (DataPlayer::dataPlayer && eng::Services::prefs()) SaveLib::WriteSave();
+    SaveLib::MarkDirty();
 }
 
 } // namespace dl

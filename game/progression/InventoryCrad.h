@@ -56,6 +56,9 @@ public:
     std::vector<eng::Ref<eng::MeshRenderer>> DragonBodies, DragonEyes;
     std::function<eng::MaterialPtr(const std::string&)> FindMaterial;
 
+    // The open squad seats (1..3) of the run's director; it publishes this
+    // while it lives (as it does GameMeneger::gm). Unset: 1.
+    static inline std::function<int()> OpenSeats;
     // Squad size: 3 with the third seat, 2 with the second, else 1.
     static int SquadSize();
 

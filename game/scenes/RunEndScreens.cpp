@@ -20,6 +20,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/WindowStack.h"
 #include "game/ads/AdsManeger.h"
+#include "game/director/AdRewards.h"
 #include "game/director/GameMeneger.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
@@ -186,7 +187,7 @@ RunEndScreens BuildRunEndScreens(eng::World& w, eng::GameObject* canvas, GameMen
     }
 
     out.ads = gm.gameObject()->AddComponent<AdsManeger>();
-    out.ads->gameMeneger = &gm;
+    WireAdRewards(*out.ads, gm);
     gm.adsManeger = out.ads;
     out.keys = host->AddComponent<RunEndKeys>();
     out.keys->gm = &gm;

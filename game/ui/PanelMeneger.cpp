@@ -6,6 +6,7 @@
 #include "engine/ui/WindowStack.h"
 #include "game/audio/MusicController.h"
 #include "game/director/GameMeneger.h"
+#include "game/persistence/SaveLib.h"
 
 namespace dl {
 
@@ -30,6 +31,7 @@ void PanelMeneger::PauseActive(bool active) {
         Show(Blur, true);
         Show(PausePanel, true);
         if (g && g->musicController) g->musicController->PauseMix();
+        SaveLib::SaveNow();  // a paused run may well be closed
         return;
     }
     if (!paused_ || resuming_) return;  // not paused, or the countdown already runs

@@ -51,8 +51,9 @@ TEST_F(RunStart, CostsOnePlusOnePerExtraSeat) {
         EXPECT_EQ(note->text, c.starts ? "" : "Lack Of Energy");
         EXPECT_EQ(gm->EnegryMinus->activeSelf(), c.starts);
         gm->EnegryMinus->SetActive(false);
-        // What was spent is in the save.
+        // What was spent is in the save once the frame ends.
         if (c.starts) {
+            world.Frames(1);
             EXPECT_EQ(dl::SaveLib::ReadSave()->Energy, c.energyAfter);
         }
     }

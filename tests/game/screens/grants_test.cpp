@@ -79,6 +79,7 @@ TEST_F(RunEndTest, APurchaseTakesItsPriceOnlyWhenThereAreCrystalsEnough) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 0);
     EXPECT_FALSE(Shown(gm->WindowBuy()));
+    world.Frames(1);  // the frame ends: the marked record is written
     EXPECT_EQ(static_cast<int>(dl::SaveLib::ReadSave()->Dimonds), 0);
 }
 

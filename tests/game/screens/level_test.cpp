@@ -91,6 +91,7 @@ TEST_F(RunEndTest, ALevelUpRefillsEnergyButKeepsALargerStock) {
     gm->GiveXp(0);
     EXPECT_EQ(static_cast<int>(rec().EnergyMax), 38);
     EXPECT_EQ(static_cast<int>(rec().Energy), 40);
+    world.Frames(1);  // the frame ends: the marked record is written
     EXPECT_TRUE(dl::SaveLib::ReadSave());  // and the record is on disk
     EXPECT_EQ(static_cast<int>(dl::SaveLib::ReadSave()->Level), 4);
 }

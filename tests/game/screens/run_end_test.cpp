@@ -20,7 +20,8 @@ TEST_F(RunEndTest, PaidContinuesCost1000Then2000Then4000AndANewRunStartsAgainAt1
         EXPECT_FALSE(gm->fillDead);
         EXPECT_FALSE(Shown(gm->DiePanel()));
         EXPECT_TRUE(gm->spawnobjects);  // the run goes on
-        // The payment is on disk before the run goes on.
+        // The payment is on disk by the end of the frame.
+        world.Frames(1);
         EXPECT_EQ(static_cast<int>(dl::SaveLib::ReadSave()->Dimonds), left);
         world.Advance(4.5);  // past the invulnerability of the continue
     }
@@ -108,6 +109,7 @@ TEST_F(RunEndTest, ResultsBankTheCrystalsOnceAndSaveTheRecord) {
     EXPECT_EQ(static_cast<int>(gm->DiamondCollected), 0);
     EXPECT_EQ(gm->results->DimondCollectedText->text, "45");
     EXPECT_EQ(rec().missonElements[0].parametrCurrentCount, 45);
+    world.Frames(1);  // the frame ends: the marked record is written
     EXPECT_EQ(static_cast<int>(dl::SaveLib::ReadSave()->Dimonds), 52);
 }
 
