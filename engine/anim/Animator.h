@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Animator — named animation parameters and a current state, read by whoever
 // poses the object (the renderer, a procedural model, a UI effect).

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // AudioClip — a sound held in memory as PCM float frames.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // AudioListener — the master volume of everything the game plays.
 //

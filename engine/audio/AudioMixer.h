@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // AudioMixer — groups, exposed parameters in decibels, snapshots, and the mix.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // AudioSource — a player of clips on an object.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Decibels — the one place where mixer levels turn into gains and back.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Clock — where "now" comes from, in seconds of real (monotonic) time.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Component — behaviour attached to a GameObject, with the engine's life cycle.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // GameObject — a named node of the world: a Transform plus components.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Input — the events the platform posts and the state the game queries.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Math — vectors, rotations and the small helpers the game's movement code uses.
 //

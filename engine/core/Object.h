@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Object — the base of everything a World owns (GameObject and every Component),
 // and the process-wide table that lets Ref<T> handles know when an object died.

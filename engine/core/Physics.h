@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Physics — box and sphere colliders, triggers and contacts on numbered layers.
 //

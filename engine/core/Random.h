@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Random — a seeded, reproducible generator (xoshiro256**, seeded through splitmix64).
 //

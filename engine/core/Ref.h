@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Ref<T> — a reference that knows when its object has been destroyed.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Routine — timed sequences written as C++20 coroutines, owned by a component.
 //

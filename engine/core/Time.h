@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Time — the frame loop's clock values, per world.
 //

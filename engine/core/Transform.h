@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Transform — position, rotation and scale in a parent/child hierarchy.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // World — owns every object and runs the frame loop.
 //

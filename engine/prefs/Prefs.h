@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Prefs — the key-value preferences store, one JSON file per data directory.
 //

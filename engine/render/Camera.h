@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Camera — where the scene is seen from.
 //

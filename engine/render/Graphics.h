@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Graphics — everything the renderer draws with besides the scene objects.
 //

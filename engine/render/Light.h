@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Light — a directional sun or a point light.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Material — how a surface looks: a shader name plus named properties.
 //

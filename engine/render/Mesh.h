@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Mesh — triangles as plain arrays, shared between objects.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MeshRenderer — draws a Mesh with a Material at its object's transform.
 //

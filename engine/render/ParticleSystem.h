@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // ParticleSystem — sparks, dust and puffs, simulated in the engine's Update.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // QualitySettings — numbered quality presets, vertical sync, target frame rate.
 //

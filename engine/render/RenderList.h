@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RenderList — one frame's worth of things to draw, gathered from a World.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RenderPipeline — render scale, and the features that add full-screen passes.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RenderSettings — the scene's light and air: ambient, fog, sky, sun.
 //

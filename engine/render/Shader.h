@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Shader — shader names, their sources, and shader property identifiers.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SpriteRenderer — a flat picture (or a plain colour quad) in the scene.
 //

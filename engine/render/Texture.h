@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Texture — RGBA images made in code, looked up by name.
 //

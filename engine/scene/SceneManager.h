@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SceneManager — scenes by index, built by registered builders, loaded at once
 // or over several frames.

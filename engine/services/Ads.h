@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Ads — the advertising service: rewarded ads and interstitials by ad-unit id.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Net — host-name resolution and a UDP socket with a receive timeout, the two
 // network services the game's clock needs. The game sees only this interface;

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // PlatformServices — the small things the game asks of the device.
 //

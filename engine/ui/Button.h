@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Button — calls its onClick listeners when tapped.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Canvas — the root of a UI tree: maps window pixels to reference pixels and
 // keeps its layout up to date.

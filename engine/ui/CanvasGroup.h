@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // CanvasGroup — fades, disables or makes touch-transparent a whole subtree.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Dropdown — one choice out of a list of options; a tap opens the list.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // EventHandlers — the pointer events a component can receive, and the data
 // that comes with them.

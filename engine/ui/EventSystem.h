@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // EventSystem — turns pointer input into widget events, and lets tests and
 // the automation driver operate the UI by name.

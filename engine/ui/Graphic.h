@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Graphic — what every drawn widget shares: a colour, whether it takes
 // touches, and a material name for the renderer.

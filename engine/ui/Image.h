@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Image — a rectangle drawn with a colour and an optional sprite (icon name),
 // optionally only partly filled (health bars, gauges, radial timers).

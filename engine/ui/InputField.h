@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // InputField — a line of text the player types into.
 //

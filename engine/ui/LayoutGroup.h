@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Layout groups — place the children of a widget in a row, a column or a grid.
 //

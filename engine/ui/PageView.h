@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // PageView — a horizontal pager: pages side by side, swiped between, snapping
 // to a page when released.

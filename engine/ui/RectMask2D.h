@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RectMask2D — clips everything below it to its rect, for drawing and for
 // touches (a list row scrolled out of its viewport can't be tapped).

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RectTransform — where a widget sits: anchors in its parent's rect, a pivot,
 // a position and a size, in the canvas's reference pixels.

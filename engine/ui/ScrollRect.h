@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // ScrollRect — a viewport showing part of a larger content, dragged to scroll.
 //

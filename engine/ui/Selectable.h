@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Selectable — the base of widgets the player operates (Button, Slider,
 // Dropdown, InputField): an interactable flag and a tint for its graphic.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Slider — a value between minValue and maxValue, set by touch or by code.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Text — a label, with colour and bold/italic/size tags.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // UIDrawList — the UI flattened for a renderer: what to draw, where, in order.
 //

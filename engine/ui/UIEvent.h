@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // UIEvent — a list of callbacks a widget calls (a button's onClick, a slider's
 // onValueChanged).

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // UIFactory — short-hands for building widget trees in code (scene builders, tests).
 //

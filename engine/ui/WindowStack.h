@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // WindowStack — which windows of a UI are open, in the order they opened,
 // and what Enter and Escape do for the one on top.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // AdsManeger — the game scene's advertising component: four rewarded
 // placements (continue, x2, start pack, level-up pack) and the lobby

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MusicController — the game scene's sound component: one music track, a
 // jingle player over it, and three effect players so that effects of

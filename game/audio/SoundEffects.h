@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SoundEffects — which run event plays which effect, on which of the three
 // effect players and how loud, in one table; and the subscription that plays

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // AutoPilot — a bot that plays the game scene as a player would, for soak
 // tests, balance reports and benchmarks (`dragonlanes --autoplay`).

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // BotTuning — how the autoplay bot plays, from data/tuning/bot.json: how it
 // judges the track in flight (BotFlightTuning) and how it plays the loop

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Abilities — the dragons' special abilities and the squad relay. They run on
 // the run's director (RunDirector::RunRoutine, so the dragon's death does not

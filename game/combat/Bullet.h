@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Bullet — a projectile of the dragon or of an enemy.
 //

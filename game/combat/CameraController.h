@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // CameraController — the follow camera on the camera rig: each physics step
 // it smooths toward `LookTarget` (a critically damped step whose velocity

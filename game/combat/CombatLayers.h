@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // CombatLayers — the physics layers of a run, in one place.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DragonTuning — the dragon's editor data from data/tuning/dragon.json: its
 // speeds, the swipe threshold, the firing interval, the camera offsets, the

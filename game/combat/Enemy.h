@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Enemy — a flyer that hovers ahead of the dragon, pairs with the other enemy
 // of the table, and fires homing projectiles at the dragon.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // JoystickRunner — turns swipes (mouse or touch drags over the in-run touch
 // area) and keys into the dragon's moves.

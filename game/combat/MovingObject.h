@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MovingObject — the behaviour of every spawned obstacle, border piece and
 // pickup: it travels toward the dragon by the world speed factor each physics

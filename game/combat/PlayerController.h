@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // PlayerController — the player's dragon during a run: take-off, the five
 // lanes, jump and dive, the depth hold at z 100, the distance counter and the

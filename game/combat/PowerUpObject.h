@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // PowerUpObject — marks a pickup and tells which kind it is.
 //

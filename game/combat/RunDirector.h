@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RunDirector — what the dragon and the abilities need of the run's director:
 // the run's values they read and write (RunFields, plain data) and the few

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RunState — the run's state as one JSON object, for the automation driver's
 // `dump` and for bots.

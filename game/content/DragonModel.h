@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DragonModel — the player's dragon, the two wingmen and the lobby shadows.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // EnemyModel — the enemy flyer: a horned bat-winged imp that hovers ahead
 // of the dragon, facing it, and fires from its open jaw.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MeshBuilder — low-poly shapes made in code, flat-shaded, vertex-coloured.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MeshOps — combining and reshaping meshes made by MeshBuilder.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // ProjectileModel — shots with their trails and explosions.
 //

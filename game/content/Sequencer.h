@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Sequencer — a step sequencer that renders the game's music loops.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SoundBank — the game's own sounds: the thirteen effect clips of the sound
 // component's effect list, a lobby theme and one flight theme per location,

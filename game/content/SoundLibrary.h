@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SoundLibrary — the game's procedural sounds, rendered once at start-up.
 //

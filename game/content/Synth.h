@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Synth — the small synthesiser every sound effect of the game is made with.
 //

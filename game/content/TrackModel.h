@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // TrackModel — the low-poly look of the track: rocks and border pieces per
 // location, crystals, the power-up pickups, the ground and the drifting

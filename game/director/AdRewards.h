@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // WireAdRewards — what the director does when an ad's reward arrives.
 //

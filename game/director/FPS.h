@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // FPS — the frame-rate meter the game scene's start-up uses to choose a
 // graphics level on a first start (GameStart::IEFPSSETTING).

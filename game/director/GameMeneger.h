@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // GameMeneger — the director of the game scene (lobby and flight in one
 // scene): the run's shared state, starting a run and paying its energy, the

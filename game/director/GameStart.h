@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // GameStart — the game scene's start-up: completes or migrates the player
 // record, publishes the template lists, restores the settings, starts the

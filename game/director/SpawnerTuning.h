@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // TrackTuning — the track's editor data from data/tuning/track.json: the five
 // lane points, the border x, the spawn point, the four spawn intervals (in

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // AtmosphericFog — the full-screen fog pass of the rendering pipeline:
 // distance fog, optional height fog, how much of it covers the sky, and a

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // LocationSet — one of the three locations from data/locations.json: the
 // names of its lane obstacle and border templates (the scene's content

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // TimeCycle — the day–night cycle of the run's location (the run director's
 // `timeCycle`): the sun's colour, intensity and angle, the sky and the fog

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // EnvironmentTuning — the look of the air from data/tuning/environment.json:
 // the day–night cycle (DayDuration, the sun's elevation and intensity

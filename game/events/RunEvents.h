@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RunEvents — the channel on which gameplay reports what happened in a run:
 // a crystal picked, a power-up taken, an enemy hit or killed, a shot fired,

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MissionCounters — what each run event does to the mission counters, in one
 // table, and the subscription that applies it through MissonGUI.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MissonGUI — the two operations on mission progress. Gameplay does not call
 // them: it reports run events, which MissionCounters.h maps onto counters 0 to 16

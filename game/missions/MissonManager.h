@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MissonManager — the daily missions and achievements of the lobby; the
 // scene's one instance is published in GetMissonManager while it lives.

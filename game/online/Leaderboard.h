@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // LeaderboardList — one row of the lobby's rating page (name, level, score,
 // position, medal). Present now, filled in with the leaderboard screen.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // OnlineManeger — the static backend session: seasons, the online record and
 // the leaderboard calls. What the director reads is here now; the calls are

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // TimeSystem — the network clock (one SNTP request) and the time spent away.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // CloudSaveManeger — the cloud copy of the save (the platform's saved game
 // "manifest"). Every local save hands its bytes to WriteSaveData.

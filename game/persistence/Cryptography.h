@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Cryptography — the save cipher: AES-256-CBC with PKCS #7 padding and a key
 // derived from a password.

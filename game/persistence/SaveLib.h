@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SaveLib — the encrypted save of the player record in the preferences store.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SaveSettings — the three build settings of the save cipher. The app reads
 // them from the configuration file and passes them to SaveLib::Configure;

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Card — one dragon card widget of the squad screen, and the stat rules of a
 // card's level.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DragonTemplates — the ten dragon card templates from data/dragons.json:
 // stat bases and growth, ability number, strength and charge time, the rows

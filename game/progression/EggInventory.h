@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // EggInventory — the incubator screen: egg kinds, the egg list and the three
 // seats. What the run needs is here now; the screen itself is filled in with

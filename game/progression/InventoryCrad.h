@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // InventoryCrad — the squad screen: the player's cards as widgets, the squad
 // places 1..3 (cart1Set..cart3Set; the run's leading dragon is cart1Set) and

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // CardData — one dragon card as the menus and the run use it: the card
 // template's editor data plus the card's own counters. The squad screen keeps

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DataPlayer — the whole persisted state of one player, and the card
 // conversions between the stored card and the card object.

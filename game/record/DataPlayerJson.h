@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DataPlayerJson — the record's two JSON forms.
 //

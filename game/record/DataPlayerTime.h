@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DataPlayerTime — the local date and time the record keeps in `lastSession`.
 //

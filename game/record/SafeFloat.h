@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SafeFloat — a 32-bit float that never holds its plain value in memory; the
 // float twin of SafeInt (see SafeInt.h for the encoding: the float's IEEE-754

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SafeInt, SafeFloat — a 32-bit integer or float that never holds its plain
 // value in memory, so a memory scanner searching for "1500 crystals" finds

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SafeWords — the two persisted 32-bit words of a SafeInt or SafeFloat, and
 // the mix that hides a plain value behind its salt. See SafeInt.h for the encoding.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // GameScene — builds the game scene (lobby and flight in one scene) the way
 // the editor would: the camera rig, the sun and the day/night cycle, the

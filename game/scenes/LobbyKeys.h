@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // LobbyKeys — the keyboard's way into a run: in the lobby, Space taps the
 // start button a player would tap (TpTx, the guided run's, while the tutorial

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // LobbyTuning — the game scene's layout from data/tuning/lobby.json: the
 // camera, the lobby dragons, the take-off point, the wingmen's formation

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // NoteLog — shows the director's note window while a note is up, and keeps
 // every note shown, oldest first, for the automation driver and the bot.

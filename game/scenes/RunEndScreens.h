@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RunEndScreens — the screens of a run's end and of the way back to the
 // lobby, built by their components (game/screens) and connected to the

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Templates — the named object templates and materials a run is built from,
 // the content the scene builder hands to the director and the dragon.

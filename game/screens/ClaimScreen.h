@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // ClaimScreen — the claim's input blocker: a clear full-screen graphic over
 // the run's-end windows that takes every touch while the claim's covered

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DeathScreen — the death panel: the countdown bar and, once the tutorial is
 // done, the continue offer (pay crystals, or watch an ad).

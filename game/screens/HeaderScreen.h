@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // HeaderScreen — the lobby header: crystals, energy with its refill timer,
 // level and experience, the player's name, the best distance, the mission

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // LevelUpScreen — the level-up window: the new level, the energy cap, the
 // crystals and the egg it gave. It refuses to close for its first

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // NoteScreen — the short note over the scene ("Lack Of Energy",
 // "Excellent"). One note at a time: a note given while one stands is

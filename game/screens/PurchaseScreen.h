@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // PurchaseScreen — the crystal purchase window everything sold for crystals
 // goes through: a title, a question, the price on the buy button.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // ResultsScreen — the results of a run: distance, a new record, the crystals
 // and experience banked, the egg found, and the two claim buttons.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // RewardScreen — the reward popup: the icon and count of a resource just
 // granted. It refuses to close for its first kLock seconds of real time.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // game/screens — one component per screen of the game scene: it builds its
 // widgets, keeps their refs and its own flags, and tells its parent what the

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // DataFile — reads one editor-data file of data/ (JSON) and hands out its
 // fields checked: a field that is missing or of the wrong type stops with a

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // PanelMeneger — the game scene's panel controller. Here: the pause of a run
 // and its 3-second resume countdown, the pause when the app goes to the

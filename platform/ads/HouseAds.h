@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // HouseAds — the built-in advertising provider (engine/services/Ads.h): the
 // game's own full-screen ads, with no network and no SDK.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // HeadlessHost — the frame loop with no window, GL or audio device.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Host — one interface over the windowed and the headless adapters, so the
 // program and the automation driver drive both the same way.

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // Locale — the process locale as the phone's language.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // MemoryServices — the platform services of a headless run.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // PngWriter — writes 8-bit RGB or RGBA images as PNG files, through libpng.
 //

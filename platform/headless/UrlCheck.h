@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // UrlCheck — which addresses the platform agrees to hand to a browser.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SystemNet — eng::Net on the operating system's resolver and sockets.
 //

@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // FontLocator — finds a font file by name in the standard font folders.
 //

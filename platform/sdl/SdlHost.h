@@ -1,4 +1,3 @@
-// API: stable
 #pragma once
 // SdlHost — the desktop window: SDL2 + OpenGL 3.3 core, input, audio, text.
 //
