@@ -117,10 +117,29 @@ struct SaveWriter {
 constexpr int kMaxDepth = 64;
 
 struct SaveReader {
-    std::string path;
+    // Where the reader stands, as member names and list places; spelled out
+    // ("eggs[0].time") only when a value fails, so a read allocates no text
+    // per value.
+    struct Step {
+        std::string_view name;   // a member, or empty for a list place
+        std::size_t index = 0;
+    };
+    std::vector<Step> path;
 
+    std::string PathText() const {
+        std::string t;
+        for (const Step& s : path) {
+            if (!s.name.empty()) {
+                if (!t.empty()) t += '.';
+                t += s.name;
+            } else {
+                t += '[' + std::to_string(s.index) + ']';
+            }
+        }
+        return t;
+    }
     [[noreturn]] void Fail(const std::string& what) const {
-        throw SaveJsonError(path.empty() ? what : what + " for \"" + path + "\"");
+        throw SaveJsonError(path.empty() ? what : what + " for \"" + PathText() + "\"");
     }
     std::int32_t Int32(const nlohmann::json& j) const {
         if (!j.is_number_integer()) Fail("expected a whole number");
@@ -184,14 +203,13 @@ struct SaveReader {
         requires HasFields<T> || fields::Is<T, DataPlayer>
     void Value(const nlohmann::json& j, T& v) {
         if (!j.is_object()) Fail("expected an object");
-        const std::string here = path;
         fields::Record(v, [&](std::string_view name, auto& field) {
             auto it = j.find(name);
             if (it == j.end()) return;
-            path = here.empty() ? std::string(name) : here + "." + std::string(name);
+            path.push_back({name});
             Value(*it, field);
+            path.pop_back();
         });
-        path = here;
     }
     template <class T>
     void Value(const nlohmann::json& j, std::vector<T>& list) {
@@ -199,12 +217,11 @@ struct SaveReader {
         if (j.is_null()) return;
         if (!j.is_array()) Fail("expected an array");
         list.resize(j.size());
-        const std::string here = path;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            path = here + "[" + std::to_string(i) + "]";
+            path.push_back({{}, i});
             Value(j[i], list[i]);
+            path.pop_back();
         }
-        path = here;
     }
     SafeWords Words(const nlohmann::json& j) {
         if (!j.is_object()) Fail("expected an object");
@@ -214,6 +231,29 @@ struct SaveReader {
         return w;
     }
 };
+
+// The deepest nesting of arrays and objects in the text, brackets inside
+// strings not counted. A linear scan before parsing is much cheaper than a
+// parser callback on every value, and refuses a deep text before any of it is
+// built.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 void PadSeats(DataPlayer& rec) {
     // The incubator has three seats and the screens index all three; a
@@ -352,15 +392,10 @@ std::string ToSaveJson(const DataPlayer& record) {
 
 std::unique_ptr<DataPlayer> FromSaveJson(std::string_view json) {
     auto rec = std::make_unique<DataPlayer>(DataPlayer::NoId{});
+    if (NestingDepth(json) > kMaxDepth) throw SaveJsonError("nesting too deep");
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(json, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-            if ((event == nlohmann::json::parse_event_t::object_start ||
-                 event == nlohmann::json::parse_event_t::array_start) &&
-                depth >= kMaxDepth)
-                throw SaveJsonError("nesting too deep");
-            return true;
-        });
+        doc = nlohmann::json::parse(json);
     } catch (const nlohmann::json::exception& e) {
         throw SaveJsonError(e.what());
     }
