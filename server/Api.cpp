@@ -6,7 +6,6 @@
 #include "server/OnlineRecord.h"
 #include "server/Validation.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -19,8 +18,8 @@ namespace dls {
 namespace {
 
 using json = nlohmann::json;
-using Req = httplib::Request;
-using Res = httplib::Response;
+using Req = HttpRequest;
+using Res = HttpResponse;
 using Body = std::string;
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
@@ -29,7 +28,8 @@ constexpr std::int64_t kMaxPlayedTimeMs = std::int64_t{1} << 53; // exact in eve
 
 void Answer(Res& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+    res.contentType = "application/json";
+    res.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void AnswerError(Res& res, int status, const std::string& code, const std::string& message) {
@@ -43,7 +43,7 @@ void RunGuarded(F handler, Res& res) {
         handler();
     } catch (const ApiError& e) {
         AnswerError(res, e.status, e.code, e.what());
-        if (e.retryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(e.retryAfterSeconds));
+        if (e.retryAfterSeconds > 0) res.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds));
     } catch (const StoreError& e) {
         Log::Error(std::string("store: ") + e.what());
         AnswerError(res, 500, "internal", "the service could not complete the call");
@@ -54,41 +54,6 @@ void RunGuarded(F handler, Res& res) {
 }
 
 } // namespace
-
-std::function<void(const httplib::Request&, httplib::Response&)> Api::NoBody(Call call) {
-    return [this, call](const Req& req, Res& res) {
-        static const std::string kNoBody;
-        RunGuarded([&] { (this->*call)(req, kNoBody, res); }, res);
-    };
-}
-
-// The body is read here rather than by cpp-httplib, because its own limit only
-// applies to bodies sent with a Content-Length; this one also stops a chunked
-// body at 64 KiB.
-std::function<void(const httplib::Request&, httplib::Response&, const httplib::ContentReader&)> Api::WithBody(
-    Call call) {
-    return [this, call](const Req& req, Res& res, const httplib::ContentReader& reader) {
-        std::string body;
-        bool tooLarge = false;
-        const bool complete = reader([&](const char* data, std::size_t size) {
-            if (body.size() + size > limits::kBodyBytes) {
-                tooLarge = true;
-                return false;
-            }
-            body.append(data, size);
-            return true;
-        });
-        if (tooLarge || res.status == 413) {
-            AnswerError(res, 413, "body_too_large", "the body is larger than 64 KiB");
-            return;
-        }
-        if (!complete) {
-            AnswerError(res, 400, "bad_request", "the body could not be read");
-            return;
-        }
-        RunGuarded([&] { (this->*call)(req, body, res); }, res);
-    };
-}
 
 namespace {
 
@@ -121,19 +86,19 @@ std::int64_t IntegerField(const json& v, const std::string& name, std::int64_t m
     return value;
 }
 
-std::int64_t QueryInteger(const httplib::Request& req, const char* name, std::int64_t fallback, std::int64_t min,
+std::int64_t QueryInteger(const HttpRequest& req, const char* name, std::int64_t fallback, std::int64_t min,
                           std::int64_t max) {
-    if (!req.has_param(name)) return fallback;
-    const auto value = ParseInteger(req.get_param_value(name), min, max);
+    if (!req.HasParam(name)) return fallback;
+    const auto value = ParseInteger(req.Param(name), min, max);
     if (!value)
         throw BadRequest(std::string(name) + ": must be an integer from " + std::to_string(min) + " to " +
                          std::to_string(max));
     return *value;
 }
 
-std::string QueryStatistic(const httplib::Request& req) {
-    if (!req.has_param("statistic")) throw BadRequest("statistic: required");
-    std::string name = req.get_param_value("statistic");
+std::string QueryStatistic(const HttpRequest& req) {
+    if (!req.HasParam("statistic")) throw BadRequest("statistic: required");
+    std::string name = req.Param("statistic");
     if (!IsStatisticName(name)) throw BadRequest("statistic: must match [A-Za-z0-9_]{1,64}");
     return name;
 }
@@ -155,7 +120,7 @@ json SavedGameJson(const SavedGame& game) {
             {"version", game.version}};
 }
 
-std::string PathName(const httplib::Request& req, const char* what) {
+std::string PathName(const HttpRequest& req, const char* what) {
     std::string name = req.matches[1];
     if (!IsKeyName(name)) throw BadRequest(std::string(what) + ": must match [A-Za-z0-9_.-]{1,64}");
     return name;
@@ -170,9 +135,9 @@ Api::Api(Store& store, const Clock& clock, const ServerOptions& options)
       logins_(clock, options.loginLimit),
       dummySecret_(HashSecret(NewToken(), options.secretIterations)) {}
 
-void Api::LimitLogins(const httplib::Request& req) {
-    if (logins_.Allow(req.remote_addr)) return;
-    const int retry = std::max(1, logins_.RetryAfterSeconds(req.remote_addr));
+void Api::LimitLogins(const HttpRequest& req) {
+    if (logins_.Allow(req.remoteAddr)) return;
+    const int retry = std::max(1, logins_.RetryAfterSeconds(req.remoteAddr));
     ApiError error(429, "too_many_requests",
                    "too many login attempts from this address; retry in " + std::to_string(retry) + " s");
     error.retryAfterSeconds = retry;
@@ -186,8 +151,8 @@ void Api::PruneTicketsNow(std::int64_t nowMs) {
     store_.DeleteTicketsIdleBefore(nowMs - options_.ticketIdleLimit.count());
 }
 
-std::int64_t Api::Authenticate(const httplib::Request& req, TicketKind kind) {
-    const std::string header = req.get_header_value("Authorization");
+std::int64_t Api::Authenticate(const HttpRequest& req, TicketKind kind) {
+    const std::string header = req.Header("authorization");
     constexpr std::string_view kScheme = "Bearer ";
     if (header.empty()) throw ApiError(401, "missing_ticket", "the call needs Authorization: Bearer <ticket>");
     if (header.size() <= kScheme.size() || header.size() > 256 ||
@@ -336,8 +301,8 @@ void Api::GetLeaderboardAround(const Req& req, const Body&, Res& res) {
 void Api::GetTitleData(const Req& req, const Body&, Res& res) {
     Authenticate(req, TicketKind::Session);
     std::vector<std::string> keys;
-    if (req.has_param("keys")) {
-        const std::string list = req.get_param_value("keys");
+    if (req.HasParam("keys")) {
+        const std::string list = req.Param("keys");
         std::size_t from = 0;
         while (!list.empty() && from <= list.size()) {
             const std::size_t comma = std::min(list.find(',', from), list.size());
@@ -430,43 +395,63 @@ void Api::Health(const Req&, const Body&, Res& res) {
             {"schema_version", report.schemaVersion}});
 }
 
-void Api::Register(httplib::Server& http) {
-    // --- client calls ----------------------------------------------------------
+// A call's method and path; a path ending in "/*" or holding "/*/" takes
+// one segment there as matches[1].
+struct Api::Route {
+    const char* method;
+    std::string_view path;
+    Call call;
+};
 
-    http.Post("/v1/client/login-custom-id", WithBody(&Api::LoginCustomId));
-    http.Post("/v1/client/display-name", WithBody(&Api::SetDisplayName));
-    http.Get("/v1/client/user-data", NoBody(&Api::GetUserData));
-    http.Post("/v1/client/user-data", WithBody(&Api::SetUserData));
-    http.Post("/v1/client/statistics", WithBody(&Api::PostStatistics));
-    http.Get("/v1/client/leaderboard", NoBody(&Api::GetLeaderboard));
-    http.Get("/v1/client/leaderboard-around-player", NoBody(&Api::GetLeaderboardAround));
-    http.Get("/v1/client/title-data", NoBody(&Api::GetTitleData));
+namespace {
 
-    // --- platform calls --------------------------------------------------------
+// Matches `path` against `pattern`, where one "*" stands for one non-empty
+// segment (captured).
+bool MatchPath(std::string_view pattern, std::string_view path, std::string& capture) {
+    const auto star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == path;
+    const std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    if (path.size() <= head.size() + tail.size() || path.substr(0, head.size()) != head ||
+        path.substr(path.size() - tail.size()) != tail)
+        return false;
+    const std::string_view segment = path.substr(head.size(), path.size() - head.size() - tail.size());
+    if (segment.find('/') != std::string_view::npos) return false;
+    capture = std::string(segment);
+    return true;
+}
 
-    http.Post("/v1/platform/sign-in", WithBody(&Api::PlatformSignIn));
-    http.Get(R"(/v1/platform/saved-games/([^/]+))", NoBody(&Api::GetSavedGame));
-    http.Put(R"(/v1/platform/saved-games/([^/]+))", WithBody(&Api::CommitSavedGame));
-    http.Post(R"(/v1/platform/achievements/([^/]+)/progress)", WithBody(&Api::ReportAchievement));
+} // namespace
 
-    // --- operations ------------------------------------------------------------
-
-    http.Get("/v1/health", NoBody(&Api::Health));
-
-    // Unknown paths, oversized bodies and other failures cpp-httplib answers
-    // itself still get the JSON error shape.
-    http.set_error_handler([](const httplib::Request&, Res& res) {
-        if (!res.body.empty()) return;
-        switch (res.status) {
-            case 404: AnswerError(res, 404, "not_found", "no such call"); break;
-            case 413: AnswerError(res, 413, "body_too_large", "the body is larger than 64 KiB"); break;
-            case 400: AnswerError(res, 400, "bad_request", "the request could not be read"); break;
-            default: AnswerError(res, res.status, "error", "the request failed"); break;
-        }
-    });
-    http.set_exception_handler([](const httplib::Request&, Res& res, std::exception_ptr) {
-        AnswerError(res, 500, "internal", "the service could not complete the call");
-    });
+void Api::Handle(HttpRequest& req, HttpResponse& res) {
+    static const Route kRoutes[] = {
+        // --- client calls ----------------------------------------------------
+        {"POST", "/v1/client/login-custom-id", &Api::LoginCustomId},
+        {"POST", "/v1/client/display-name", &Api::SetDisplayName},
+        {"GET", "/v1/client/user-data", &Api::GetUserData},
+        {"POST", "/v1/client/user-data", &Api::SetUserData},
+        {"POST", "/v1/client/statistics", &Api::PostStatistics},
+        {"GET", "/v1/client/leaderboard", &Api::GetLeaderboard},
+        {"GET", "/v1/client/leaderboard-around-player", &Api::GetLeaderboardAround},
+        {"GET", "/v1/client/title-data", &Api::GetTitleData},
+        // --- platform calls --------------------------------------------------
+        {"POST", "/v1/platform/sign-in", &Api::PlatformSignIn},
+        {"GET", "/v1/platform/saved-games/*", &Api::GetSavedGame},
+        {"PUT", "/v1/platform/saved-games/*", &Api::CommitSavedGame},
+        {"POST", "/v1/platform/achievements/*/progress", &Api::ReportAchievement},
+        // --- operations ------------------------------------------------------
+        {"GET", "/v1/health", &Api::Health},
+    };
+    std::string capture;
+    for (const Route& route : kRoutes) {
+        capture.clear();
+        if (req.method != route.method || !MatchPath(route.path, req.path, capture)) continue;
+        req.matches = {req.path, capture};
+        RunGuarded([&] { (this->*route.call)(req, req.body, res); }, res);
+        if (Log::Enabled(LogLevel::Debug))
+            Log::Debug(req.method + " " + req.path + " " + std::to_string(res.status)); // no headers, no bodies
+        return;
+    }
+    AnswerError(res, 404, "not_found", "no such call");
 }
 
 } // namespace dls

@@ -1,13 +1,14 @@
 #pragma once
-// Api — the HTTP calls of version 1, wired onto a cpp-httplib server.
+// Api — the HTTP calls of version 1.
 //
 //   dls::Api api(store, clock, options);
-//   api.Register(http);
+//   api.Handle(request, response);     // on an HttpServer worker thread
 //
 // Each handler validates its input, checks the caller's ticket, calls the
 // store and answers JSON; every failure becomes {"error": {"code", "message"}}
 // with the fitting status (see server/API.md for each call).
 #include "server/Clock.h"
+#include "server/HttpServer.h"
 #include "server/RateLimiter.h"
 #include "server/Server.h"
 #include "server/Store.h"
@@ -18,29 +19,21 @@
 #include <functional>
 #include <string>
 
-namespace httplib {
-class Server;
-class ContentReader;
-struct Request;
-struct Response;
-} // namespace httplib
-
 namespace dls {
 
 class Api {
 public:
     Api(Store& store, const Clock& clock, const ServerOptions& options);
-    void Register(httplib::Server& http);
+    // Routes a request to its call and fills the answer; never throws.
+    void Handle(HttpRequest& req, HttpResponse& res);
 
 private:
-    using Req = httplib::Request;
-    using Res = httplib::Response;
+    using Req = HttpRequest;
+    using Res = HttpResponse;
     using Body = std::string;
     // One call: the request, its body (empty for GET) and the answer to fill.
     using Call = void (Api::*)(const Req&, const Body&, Res&);
-
-    std::function<void(const Req&, Res&)> NoBody(Call call);
-    std::function<void(const Req&, Res&, const httplib::ContentReader&)> WithBody(Call call);
+    struct Route;
 
     void LoginCustomId(const Req& req, const Body& body, Res& res);
     void SetDisplayName(const Req& req, const Body& body, Res& res);
@@ -57,8 +50,8 @@ private:
     void Health(const Req& req, const Body& body, Res& res);
 
     // The subject (account or platform account) of the request's ticket.
-    std::int64_t Authenticate(const httplib::Request& req, TicketKind kind);
-    void LimitLogins(const httplib::Request& req);
+    std::int64_t Authenticate(const HttpRequest& req, TicketKind kind);
+    void LimitLogins(const HttpRequest& req);
     void PruneTicketsNow(std::int64_t nowMs);
 
     Store& store_;

@@ -556,13 +556,29 @@ private:
         return q.Int(0);
     }
 
+    // Stores a ticket and drops the subject's oldest beyond kTicketsPerSubject,
+    // in the caller's transaction. created_ms is kept strictly rising per
+    // subject (a login in the same millisecond counts one later), so "oldest"
+    // is always exact.
     static void InsertTicket(SqliteConnection& db, TicketKind kind, std::string_view hash, std::int64_t subject,
                              std::int64_t nowMs) {
-        db.Query("INSERT INTO tickets (hash, kind, subject, created_ms, last_used_ms) VALUES (?1, ?2, ?3, ?4, ?4)")
+        const auto k = static_cast<std::int64_t>(kind);
+        db.Query(
+              "INSERT INTO tickets (hash, kind, subject, created_ms, last_used_ms) "
+              "VALUES (?1, ?2, ?3, max(?4, coalesce((SELECT max(created_ms) + 1 FROM tickets "
+              "WHERE subject = ?3 AND kind = ?2), ?4)), ?4)")
             .Bind(1, hash)
-            .Bind(2, static_cast<std::int64_t>(kind))
+            .Bind(2, k)
             .Bind(3, subject)
             .Bind(4, nowMs)
+            .Run();
+        db.Query(
+              "DELETE FROM tickets WHERE subject = ?1 AND kind = ?2 AND created_ms < "
+              "(SELECT created_ms FROM tickets WHERE subject = ?1 AND kind = ?2 "
+              " ORDER BY created_ms DESC LIMIT 1 OFFSET ?3)")
+            .Bind(1, subject)
+            .Bind(2, k)
+            .Bind(3, std::int64_t{kTicketsPerSubject - 1})
             .Run();
     }
 

@@ -55,6 +55,10 @@ struct LoginOutcome {
 
 enum class TicketKind { Session = 0, Platform = 1 };
 
+// Tickets an account (or platform account) keeps of each kind; a login past
+// this drops the oldest in the same transaction.
+inline constexpr int kTicketsPerSubject = 8;
+
 struct TicketRecord {
     std::int64_t subject = 0; // account id (session) or platform account id
     std::int64_t lastUsedMs = 0;
@@ -131,7 +135,8 @@ public:
     // --- accounts and tickets ---------------------------------------------
     // Finds the account of `customId` (creating it with `newPlayerId` when
     // asked and absent) and stores a session ticket for it in the same
-    // transaction. nullopt: no such account and `create` false.
+    // transaction, dropping its oldest beyond kTicketsPerSubject. nullopt: no
+    // such account and `create` false.
     virtual std::optional<LoginOutcome> LoginCustomId(std::string_view customId, bool create,
                                                       std::string_view newPlayerId, std::string_view ticketHash,
                                                       std::int64_t nowMs) = 0;
@@ -143,6 +148,7 @@ public:
     virtual void SetBan(std::int64_t account, bool banned, std::int64_t nowMs) = 0;
     virtual void SetScoreAdd(std::int64_t account, std::int32_t scoreAdd, std::int64_t nowMs) = 0;
 
+    // Also keeps the subject to kTicketsPerSubject tickets of the kind.
     virtual void CreateTicket(TicketKind kind, std::string_view hash, std::int64_t subject, std::int64_t nowMs) = 0;
     virtual std::optional<TicketRecord> FindTicket(TicketKind kind, std::string_view hash) = 0;
     // Records a use (the caller does so at most once a minute a ticket).
