@@ -31,7 +31,9 @@ Store& Server::GetStore() {
 
 void Server::Start() {
     if (runtime_) throw std::logic_error("the server is already started");
-    store_ = OpenSqliteStore(options_.databasePath);
+    SqliteOptions storeOptions;
+    storeOptions.foreignWriteCheck = options_.foreignWriteCheck;
+    store_ = OpenSqliteStore(options_.databasePath, storeOptions);
     api_ = std::make_unique<Api>(*store_, *clock_, options_);
 
     HttpOptions http;

@@ -54,6 +54,9 @@ struct ServerOptions {
     // last written use, so a ticket may expire up to this much early.
     std::chrono::milliseconds ticketTouchInterval = std::chrono::minutes(1);
     RateLimit loginLimit{};
+    // How soon the top of the boards and the tickets kept in memory notice a
+    // write by another process on the same database (SqliteOptions).
+    std::chrono::milliseconds foreignWriteCheck = std::chrono::seconds(1);
     // PBKDF2 rounds for new platform secrets (stored per account).
     int secretIterations = 600000;
     // Null: the system clock. Not owned; must outlive the server.

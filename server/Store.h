@@ -21,6 +21,7 @@
 // value as a parameter and never builds SQL from input.
 #include "server/Crypto.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -204,6 +205,12 @@ struct SqliteOptions {
     // How long a connection waits for another process's write lock (the
     // administration commands) before a call fails.
     int busyTimeoutMs = 5000;
+    // How soon the in-memory top of the boards and the tickets notice writes
+    // made by another process on the same file (the administration commands,
+    // a second instance): the database's generation is read at most this
+    // often. Zero reads it on every cached read (exact across processes);
+    // negative never (this store is the file's only writer).
+    std::chrono::milliseconds foreignWriteCheck = std::chrono::seconds(1);
 };
 
 // Opens (creating when absent) and migrates the SQLite database at `path`.
