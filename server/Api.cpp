@@ -151,17 +151,24 @@ void Api::PruneTicketsNow(std::int64_t nowMs) {
     store_.DeleteTicketsIdleBefore(nowMs - options_.ticketIdleLimit.count());
 }
 
-std::int64_t Api::Authenticate(const HttpRequest& req, TicketKind kind) {
+std::optional<std::string> Api::TicketHash(const HttpRequest& req) {
     const std::string header = req.Header("authorization");
     constexpr std::string_view kScheme = "Bearer ";
-    if (header.empty()) throw ApiError(401, "missing_ticket", "the call needs Authorization: Bearer <ticket>");
     if (header.size() <= kScheme.size() || header.size() > 256 ||
         !std::equal(kScheme.begin(), kScheme.end(), header.begin(), [](char a, char b) {
             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         })) {
-        throw ApiError(401, "invalid_ticket", "the ticket is not valid");
+        return std::nullopt;
     }
-    const std::string hash = TokenHash(std::string_view(header).substr(kScheme.size()));
+    return TokenHash(std::string_view(header).substr(kScheme.size()));
+}
+
+std::int64_t Api::Authenticate(const HttpRequest& req, TicketKind kind) {
+    if (req.Header("authorization").empty())
+        throw ApiError(401, "missing_ticket", "the call needs Authorization: Bearer <ticket>");
+    const auto found = TicketHash(req);
+    if (!found) throw ApiError(401, "invalid_ticket", "the ticket is not valid");
+    const std::string& hash = *found;
     const auto ticket = store_.FindTicket(kind, hash);
     if (!ticket) throw ApiError(401, "invalid_ticket", "the ticket is not valid");
     const std::int64_t now = clock_.NowMs();
@@ -282,12 +289,63 @@ void Api::PostStatistics(const Req& req, const Body& rawBody, Res& res) {
     Answer(res, 200, {{"statistics", out}});
 }
 
+std::string Api::PageKey(const std::string& statistic, std::int64_t start, int max) {
+    return statistic + '/' + std::to_string(start) + '/' + std::to_string(max);
+}
+
 void Api::GetLeaderboard(const Req& req, const Body&, Res& res) {
     Authenticate(req, TicketKind::Session);
     const std::string statistic = QueryStatistic(req);
     const std::int64_t start = QueryInteger(req, "start", 0, 0, kInt32Max);
     const auto max = static_cast<int>(QueryInteger(req, "max", 50, 1, limits::kLeaderboardMax));
+    // The same version before and after the read: the page is that
+    // version's, and may be kept as sent.
+    const auto before = store_.TopVersion(statistic);
     Answer(res, 200, {{"statistic", statistic}, {"entries", EntriesJson(store_.Leaderboard(statistic, start, max))}});
+    if (!before || store_.TopVersion(statistic) != before) return;
+    constexpr std::size_t kMaxPages = 1024;
+    auto body = std::make_shared<const std::string>(res.body);
+    std::lock_guard lock(pagesMutex_);
+    if (pages_.size() >= kMaxPages) pages_.clear();
+    pages_[PageKey(statistic, start, max)] = RenderedPage{*before, std::move(body)};
+}
+
+bool Api::AnswerFromMemory(const HttpRequest& req, HttpResponse& res) {
+    if (req.method != "GET" || req.path != "/v1/client/leaderboard") return false;
+    const auto hash = TicketHash(req);
+    if (!hash) return false;
+    const auto ticket = store_.FindTicketInMemory(TicketKind::Session, *hash);
+    if (!ticket) return false;
+    // A ticket due for expiry or for a recorded use goes the ordinary way.
+    const std::int64_t idle = clock_.NowMs() - ticket->lastUsedMs;
+    if (idle >= options_.ticketIdleLimit.count() || idle >= options_.ticketTouchInterval.count()) return false;
+    if (!req.HasParam("statistic")) return false;
+    const std::string statistic = req.Param("statistic");
+    if (!IsStatisticName(statistic)) return false;
+    std::int64_t start = 0, max = 50;
+    if (req.HasParam("start")) {
+        const auto v = ParseInteger(req.Param("start"), 0, kInt32Max);
+        if (!v) return false;
+        start = *v;
+    }
+    if (req.HasParam("max")) {
+        const auto v = ParseInteger(req.Param("max"), 1, limits::kLeaderboardMax);
+        if (!v) return false;
+        max = *v;
+    }
+    const auto version = store_.TopVersion(statistic);
+    if (!version) return false;
+    std::shared_ptr<const std::string> body;
+    {
+        std::lock_guard lock(pagesMutex_);
+        const auto it = pages_.find(PageKey(statistic, start, static_cast<int>(max)));
+        if (it == pages_.end() || it->second.version != *version) return false;
+        body = it->second.body;
+    }
+    res.status = 200;
+    res.contentType = "application/json";
+    res.body = *body;
+    return true;
 }
 
 void Api::GetLeaderboardAround(const Req& req, const Body&, Res& res) {

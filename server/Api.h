@@ -16,8 +16,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace dls {
 
@@ -26,6 +29,10 @@ public:
     Api(Store& store, const Clock& clock, const ServerOptions& options);
     // Routes a request to its call and fills the answer; never throws.
     void Handle(HttpRequest& req, HttpResponse& res);
+    // The event thread's try: a top-of-board read whose ticket and page are
+    // held in memory is answered here, byte for byte as Handle would; false
+    // (nothing filled) for everything else.
+    bool AnswerFromMemory(const HttpRequest& req, HttpResponse& res);
 
 private:
     using Req = HttpRequest;
@@ -54,7 +61,19 @@ private:
     void LimitLogins(const HttpRequest& req);
     void PruneTicketsNow(std::int64_t nowMs);
 
+    // The ticket's hash when the header has the form of one.
+    static std::optional<std::string> TicketHash(const HttpRequest& req);
+    // Top pages as sent, by statistic, start and max, with the board version
+    // they were rendered from (Store::TopVersion).
+    struct RenderedPage {
+        std::uint64_t version;
+        std::shared_ptr<const std::string> body;
+    };
+    static std::string PageKey(const std::string& statistic, std::int64_t start, int max);
+
     Store& store_;
+    std::mutex pagesMutex_;
+    std::unordered_map<std::string, RenderedPage> pages_;
     const Clock& clock_;
     const ServerOptions& options_;
     RateLimiter logins_;

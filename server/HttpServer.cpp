@@ -197,6 +197,7 @@ struct Completion {
 struct HttpServer::Impl {
     HttpOptions options;
     HttpHandler handler;
+    HttpQuickHandler quick;
     int listenFd = -1;
     int spareFd = -1;
     std::atomic<bool> stopping{false};
@@ -207,6 +208,7 @@ struct HttpServer::Impl {
     std::unordered_map<std::string, std::size_t> perAddress;
     std::vector<std::unique_ptr<Loop>> loops;
     std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<WorkerPool> writeWorkers;
     bool started = false;
     bool stopped = false;
 
@@ -346,6 +348,7 @@ private:
                     if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) OnReadable(c);
                 }
             }
+            ParseReady();
             const auto now = SteadyClock::now();
             if (now - lastSweep >= std::chrono::milliseconds(100)) {
                 lastSweep = now;
@@ -489,8 +492,8 @@ private:
             const auto error = HTTP_PARSER_ERRNO(&c.parser);
             if (error == HPE_PAUSED) {
                 http_parser_pause(&c.parser, 0);
-                Dispatch(c);
-                break;
+                Dispatch(c); // may answer (and even close) at once: `c` is done with
+                return;
             }
             if (error != HPE_OK) {
                 if (c.refusal == Refusal::None)
@@ -534,8 +537,28 @@ private:
         c.req.method = http_method_str(static_cast<http_method>(c.parser.method));
         c.req.remoteAddr = c.addr;
         server_.inFlight.fetch_add(1);
-        server_.workers->Push(Job{this, c.id, std::move(c.req)});
+        if (server_.quick) {
+            HttpResponse res;
+            if (server_.quick(c.req, res)) {
+                ResetMessage(c);
+                Answer(c, res);
+                return;
+            }
+        }
+        auto& pool = c.req.method == "GET" || c.req.method == "HEAD" ? server_.workers : server_.writeWorkers;
+        pool->Push(Job{this, c.id, std::move(c.req)});
         ResetMessage(c);
+    }
+
+    // Queues the answer to the connection's request and starts writing it.
+    void Answer(Connection& c, const HttpResponse& res) {
+        const bool close = !c.keepAlive || server_.stopping.load();
+        AppendResponse(c.out, res, close);
+        c.closeAfterWrite = close;
+        c.answering = true;
+        c.state = Connection::State::Writing;
+        c.deadline = SteadyClock::now() + server_.options.writeTimeout;
+        Flush(c);
     }
 
     static void ResetMessage(Connection& c) {
@@ -563,14 +586,7 @@ private:
                 server_.inFlight.fetch_sub(1);
                 continue;
             }
-            Connection& c = *it->second;
-            const bool close = !c.keepAlive || server_.stopping.load();
-            AppendResponse(c.out, d.response, close);
-            c.closeAfterWrite = close;
-            c.answering = true;
-            c.state = Connection::State::Writing;
-            c.deadline = SteadyClock::now() + server_.options.writeTimeout;
-            Flush(c);
+            Answer(*it->second, d.response);
         }
     }
 
@@ -602,14 +618,26 @@ private:
             StartLinger(c);
             return connections_.count(id) != 0;
         }
-        // Ready for the next request; one may already be buffered (pipelining).
+        // Ready for the next request; one may already be buffered
+        // (pipelining). It is parsed from the loop, not from here, so answers
+        // given at once never nest.
         c.state = Connection::State::Reading;
         c.deadline = SteadyClock::now() + server_.options.idleTimeout;
-        const bool blocked = c.readBlocked;
-        Parse(c);
-        if (!connections_.count(id)) return false;
-        if (blocked && c.state == Connection::State::Reading) OnReadable(c);
-        return connections_.count(id) != 0;
+        ready_.push_back(id);
+        return true;
+    }
+
+    void ParseReady() {
+        while (!ready_.empty()) {
+            const std::uint64_t id = ready_.front();
+            ready_.pop_front();
+            auto it = connections_.find(id);
+            if (it == connections_.end() || it->second->state != Connection::State::Reading) continue;
+            Connection& c = *it->second;
+            const bool blocked = c.readBlocked;
+            Parse(c);
+            if (blocked && connections_.count(id) && c.state == Connection::State::Reading) OnReadable(c);
+        }
     }
 
     void StartLinger(Connection& c) {
@@ -764,6 +792,7 @@ private:
     std::thread thread_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::uint64_t nextId_ = 2;
+    std::deque<std::uint64_t> ready_; // connections to parse on: their last answer is written
     Connection* current_ = nullptr;
     std::mutex mutex_;
     std::vector<Completion> completions_;
@@ -812,9 +841,11 @@ std::string HttpErrorBody(std::string_view code, std::string_view message) {
     return out;
 }
 
-HttpServer::HttpServer(HttpOptions options, HttpHandler handler) : impl_(std::make_unique<Impl>()) {
+HttpServer::HttpServer(HttpOptions options, HttpHandler handler, HttpQuickHandler quick)
+    : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     impl_->handler = std::move(handler);
+    impl_->quick = std::move(quick);
 }
 
 HttpServer::~HttpServer() {
@@ -862,6 +893,7 @@ void HttpServer::Start() {
     int events = s.options.eventThreads;
     if (events <= 0) events = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
     s.workers = std::make_unique<WorkerPool>(s.options.workers, s.handler);
+    s.writeWorkers = std::make_unique<WorkerPool>(s.options.writeWorkers, s.handler);
     for (int i = 0; i < events; ++i) s.loops.push_back(std::make_unique<Loop>(s));
     for (auto& l : s.loops) l->Start();
 }
@@ -880,8 +912,10 @@ void HttpServer::Stop() {
     s.exiting = true;
     for (auto& l : s.loops) l->Join();
     s.workers->Stop();
+    s.writeWorkers->Stop();
     s.loops.clear();
     s.workers.reset();
+    s.writeWorkers.reset();
 }
 
 std::size_t HttpServer::OpenConnections() const { return impl_->open.load(); }

@@ -68,9 +68,13 @@ struct HttpResponse {
 struct HttpOptions {
     std::string host = "127.0.0.1";
     int port = 0;
-    // Event threads (0: one per 4 cores, 1 to 4) and handler threads.
+    // Event threads (0: one per 4 cores, 1 to 4). Handler threads: GET
+    // requests (reads, CPU-bound) go to `workers`; the others (writes, which
+    // mostly wait for their group commit to reach the disk) to `writeWorkers`,
+    // so a batch can hold more writes than there are cores.
     int eventThreads = 0;
     int workers = 8;
+    int writeWorkers = 64;
     std::size_t maxConnections = 20000;
     std::size_t maxConnectionsPerAddress = 256;
     std::size_t maxHeaderBytes = 16 * 1024;
@@ -91,10 +95,14 @@ struct HttpOptions {
 
 // Runs on a worker thread; fills the response. Must not throw.
 using HttpHandler = std::function<void(HttpRequest&, HttpResponse&)>;
+// Runs on the event thread first: answers from memory alone and returns
+// true, or returns false (the response untouched) and the request goes to a
+// worker. Must not block or throw.
+using HttpQuickHandler = std::function<bool(const HttpRequest&, HttpResponse&)>;
 
 class HttpServer {
 public:
-    HttpServer(HttpOptions options, HttpHandler handler);
+    HttpServer(HttpOptions options, HttpHandler handler, HttpQuickHandler quick = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

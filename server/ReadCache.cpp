@@ -10,7 +10,7 @@ std::optional<std::vector<LeaderboardEntry>> ReadCache::Top(std::string_view sta
     std::lock_guard lock(mutex_);
     const auto it = boards_.find(std::string(statistic));
     if (it == boards_.end()) return std::nullopt;
-    const auto& all = it->second;
+    const auto& all = it->second.top;
     const auto from = std::min(all.size(), static_cast<std::size_t>(start));
     const auto to = std::min(all.size(), from + static_cast<std::size_t>(max));
     return std::vector<LeaderboardEntry>(all.begin() + static_cast<std::ptrdiff_t>(from),
@@ -20,7 +20,7 @@ std::optional<std::vector<LeaderboardEntry>> ReadCache::Top(std::string_view sta
 void ReadCache::StoreTop(const std::string& statistic, std::vector<LeaderboardEntry> top, std::uint64_t epochBefore) {
     std::lock_guard lock(mutex_);
     if (epoch_.load() != epochBefore) return;
-    boards_[statistic] = std::move(top);
+    boards_[statistic] = Board{epochBefore, std::move(top)};
 }
 
 void ReadCache::RaisedEntry(const std::string& statistic, std::int32_t value) {
@@ -30,12 +30,19 @@ void ReadCache::RaisedEntry(const std::string& statistic, std::int32_t value) {
         // A full top whose last entry is at least the new value: the raised
         // entry ranks behind it (on a tie the earlier one ranks first), so
         // the kept entries and their order are unchanged.
-        const auto& top = it->second;
+        const auto& top = it->second.top;
         if (top.size() == static_cast<std::size_t>(kTopEntries) && value <= top.back().value) return;
         boards_.erase(it);
     }
     // Not held: a fill may be reading the board from before the raise.
     ++epoch_;
+}
+
+std::optional<std::uint64_t> ReadCache::TopVersion(std::string_view statistic) const {
+    std::lock_guard lock(mutex_);
+    const auto it = boards_.find(std::string(statistic));
+    if (it == boards_.end()) return std::nullopt;
+    return it->second.version;
 }
 
 void ReadCache::DropBoard(const std::string& statistic) {

@@ -48,6 +48,8 @@ public:
     // After a committed raise of some entry to `value`: drops the board
     // unless the raise provably stays below its kept top.
     void RaisedEntry(const std::string& statistic, std::int32_t value);
+    // Changes whenever the kept top of the board does; nullopt: not held.
+    std::optional<std::uint64_t> TopVersion(std::string_view statistic) const;
     void DropBoard(const std::string& statistic);
     void DropAllBoards();
 
@@ -67,7 +69,11 @@ private:
 
     mutable std::mutex mutex_;
     std::atomic<std::uint64_t> epoch_{0};
-    std::unordered_map<std::string, std::vector<LeaderboardEntry>> boards_;
+    struct Board {
+        std::uint64_t version; // the epoch it was filled at: no two contents share one
+        std::vector<LeaderboardEntry> top;
+    };
+    std::unordered_map<std::string, Board> boards_;
     std::unordered_map<std::string, Ticket> tickets_;
 };
 

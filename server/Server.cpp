@@ -41,6 +41,7 @@ void Server::Start() {
     http.port = options_.port;
     http.workers = options_.threads > 0 ? options_.threads
                                         : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    http.writeWorkers = std::max(1, options_.writeThreads);
     http.maxConnections = options_.maxConnections;
     http.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;
     http.maxBodyBytes = limits::kBodyBytes;
@@ -48,7 +49,9 @@ void Server::Start() {
     http.bodyTimeout = options_.bodyTimeout;
     http.idleTimeout = options_.idleTimeout;
     auto runtime = std::make_unique<Runtime>();
-    runtime->http = std::make_unique<HttpServer>(http, [this](HttpRequest& req, HttpResponse& res) { api_->Handle(req, res); });
+    runtime->http = std::make_unique<HttpServer>(
+        http, [this](HttpRequest& req, HttpResponse& res) { api_->Handle(req, res); },
+        [this](const HttpRequest& req, HttpResponse& res) { return api_->AnswerFromMemory(req, res); });
     try {
         port_ = runtime->http->Listen();
     } catch (const std::exception& e) {

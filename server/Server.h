@@ -36,8 +36,11 @@ struct ServerOptions {
     std::string databasePath = "backend.sqlite3";
     // The title this server serves; logins naming another title are refused.
     std::string titleId = "dragonlanes";
-    // Handler threads (database work); 0: one per core.
+    // Handler threads for reads (database work); 0: one per core.
     int threads = 0;
+    // Handler threads for writes, which mostly wait for their group commit
+    // to reach the disk; more of them let a commit carry more writes.
+    int writeThreads = 64;
     // Connections at once, in all and from one remote address; a connection
     // over either is answered 503 and closed.
     std::size_t maxConnections = 20000;

@@ -267,6 +267,16 @@ public:
         return found;
     }
 
+    std::optional<TicketRecord> FindTicketInMemory(TicketKind kind, std::string_view hash) override {
+        if (ForeignCheckDue()) return std::nullopt;
+        return cache_.FindTicket(kind, hash);
+    }
+
+    std::optional<std::uint64_t> TopVersion(std::string_view statistic) override {
+        if (ForeignCheckDue()) return std::nullopt;
+        return cache_.TopVersion(statistic);
+    }
+
     void TouchTicket(std::string_view hash, std::int64_t nowMs) override {
         writer_->Run([&](SqliteConnection& db) {
             db.Query("UPDATE tickets SET last_used_ms = max(last_used_ms, ?2) WHERE hash = ?1")
@@ -706,11 +716,19 @@ private:
 
     // Readers: notices another process's writes (a changed generation that
     // this store did not write) at most foreignWriteCheck after they commit.
+    static std::int64_t SteadyMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    bool ForeignCheckDue() const {
+        return foreignCheckMs_ >= 0 && SteadyMs() - lastForeignCheckMs_.load() >= foreignCheckMs_;
+    }
+
     void CheckForeignWrites() {
         if (foreignCheckMs_ < 0) return;
-        const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count();
+        const std::int64_t now = SteadyMs();
         std::int64_t last = lastForeignCheckMs_.load();
         if (now - last < foreignCheckMs_ || !lastForeignCheckMs_.compare_exchange_strong(last, now)) return;
         std::int64_t generation = 0;

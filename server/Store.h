@@ -171,6 +171,15 @@ public:
     virtual std::vector<StatisticValue> PostStatistics(std::int64_t account, const std::vector<StatisticValue>& values,
                                                        std::int64_t nowMs) = 0;
     virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view statistic, std::int64_t start, int max) = 0;
+
+    // --- answers from memory (a store without copies in memory says nullopt) --
+    // Never touch the database, so the HTTP layer may call them on its event
+    // threads; nullopt sends the caller the ordinary way.
+    // The ticket when its copy is held.
+    virtual std::optional<TicketRecord> FindTicketInMemory(TicketKind, std::string_view) { return std::nullopt; }
+    // The version of the board's top held in memory: equal versions of one
+    // statistic mean equal Leaderboard() answers for pages inside the top.
+    virtual std::optional<std::uint64_t> TopVersion(std::string_view) { return std::nullopt; }
     // Up to `max` entries with the player's own as near the middle as the
     // ends of the board allow; empty when the player has no entry.
     virtual std::vector<LeaderboardEntry> LeaderboardAround(std::string_view statistic, std::int64_t account,

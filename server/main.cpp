@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     std::string titleId = "dragonlanes";
     std::string logLevel = "info";
     int threads = 0;
+    int writeThreads = 64;
     std::size_t maxConnections = 20000;
     std::size_t maxPerAddress = 256;
     int headerTimeoutMs = 5000;
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     app.add_option("--threads", threads, "handler threads for the database work (0: one per core)")
         ->capture_default_str()
         ->check(CLI::Range(0, 1024));
+    app.add_option("--write-threads", writeThreads, "handler threads for writes (they wait on the disk)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1024));
     app.add_option("--max-connections", maxConnections, "connections open at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
             options.databasePath = database;
             options.titleId = titleId;
             options.threads = threads;
+            options.writeThreads = writeThreads;
             options.maxConnections = maxConnections;
             options.maxConnectionsPerAddress = maxPerAddress;
             options.headerTimeout = std::chrono::milliseconds(headerTimeoutMs);
