@@ -11,6 +11,7 @@
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -890,6 +891,12 @@ void HttpServer::Start() {
     if (s.listenFd < 0) throw std::logic_error("HttpServer::Start before Listen");
     if (s.started) return;
     s.started = true;
+    // Every connection is a descriptor: stay below what the process may open.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        const std::size_t usable = files.rlim_cur > 128 ? files.rlim_cur - 128 : 16;
+        s.options.maxConnections = std::min(s.options.maxConnections, usable);
+    }
     int events = s.options.eventThreads;
     if (events <= 0) events = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
     s.workers = std::make_unique<WorkerPool>(s.options.workers, s.handler);
