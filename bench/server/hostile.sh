@@ -46,25 +46,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$here/common.sh"
 
 db="$work/hostile.sqlite3"
 "$server" --database "$db" bulk-load ScoreDistance 100000 --prefix bulk --seed 42 >/dev/null
-"$server" --listen 127.0.0.1:0 --database "$db" --log-level warning \
-  --login-burst 1000000 --login-per-minute 1000000 >"$work/server.out" 2>"$work/server.err" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q '^listening' "$work/server.out" 2>/dev/null && break
-  sleep 0.1
-done
-port="$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$work/server.out")"
-[[ -n "$port" ]] || { echo "the server did not start:" >&2; cat "$work/server.err" >&2; exit 1; }
-url="http://127.0.0.1:$port"
-
-for i in $(seq 0 63); do
-  curl -sf -X POST "$url/v1/client/login-custom-id" -H 'Content-Type: application/json' \
-    -d "{\"title_id\":\"dragonlanes\",\"custom_id\":\"hostile$i\",\"create_account\":true}" |
-    python3 -c 'import json,sys; print(json.load(sys.stdin)["session_ticket"])'
-done >"$work/tickets.txt"
+start_server "$db"
+for i in $(seq 0 63); do login "hostile$i" true; done >"$work/tickets.txt"
 
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$pid/status"; }
 health() {  # -> "median max" in ms over 20 calls, 0.2 s apart

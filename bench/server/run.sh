@@ -49,6 +49,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$here/common.sh"
 
 ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() {  # pid -> user + system clock ticks so far
@@ -68,23 +69,7 @@ start_load=$(date +%s%N)
 end_load=$(date +%s%N)
 echo "bulk load: $(( (end_load - start_load) / 1000000 )) ms"
 
-# Logins are not what is measured here: lift the per-address limit.
-"$server" --listen 127.0.0.1:0 --database "$db" --log-level warning \
-  --login-burst 1000000 --login-per-minute 1000000 >"$work/server.out" 2>"$work/server.err" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q '^listening' "$work/server.out" 2>/dev/null && break
-  sleep 0.1
-done
-port="$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$work/server.out")"
-[[ -n "$port" ]] || { echo "the server did not start:" >&2; cat "$work/server.err" >&2; exit 1; }
-url="http://127.0.0.1:$port"
-
-login() {  # custom id, create -> session ticket
-  curl -sf -X POST "$url/v1/client/login-custom-id" -H 'Content-Type: application/json' \
-    -d "{\"title_id\":\"dragonlanes\",\"custom_id\":\"$1\",\"create_account\":$2}" |
-    python3 -c 'import json,sys; print(json.load(sys.stdin)["session_ticket"])'
-}
+start_server "$db"
 
 # 64 fresh players for the posts and reads, and 32 of the loaded players
 # spread over the board for the around-player call.
