@@ -300,10 +300,12 @@ void Api::GetLeaderboard(const Req& req, const Body&, Res& res) {
     const auto max = static_cast<int>(QueryInteger(req, "max", 50, 1, limits::kLeaderboardMax));
     // The same version before and after the read: the page is that
     // version's, and may be kept as sent.
-    const auto before = store_.TopVersion(statistic);
+    const auto before = start == 0 ? store_.TopVersion(statistic) : std::nullopt;
     Answer(res, 200, {{"statistic", statistic}, {"entries", EntriesJson(store_.Leaderboard(statistic, start, max))}});
+    // Only the first page of a board is kept as sent: it is what every
+    // player reads.
     if (!before || store_.TopVersion(statistic) != before) return;
-    constexpr std::size_t kMaxPages = 1024;
+    constexpr std::size_t kMaxPages = 256;
     auto body = std::make_shared<const std::string>(res.body);
     std::lock_guard lock(pagesMutex_);
     if (pages_.size() >= kMaxPages) pages_.clear();

@@ -20,6 +20,7 @@ std::optional<std::vector<LeaderboardEntry>> ReadCache::Top(std::string_view sta
 void ReadCache::StoreTop(const std::string& statistic, std::vector<LeaderboardEntry> top, std::uint64_t epochBefore) {
     std::lock_guard lock(mutex_);
     if (epoch_.load() != epochBefore) return;
+    if (boards_.size() >= kMaxBoards && !boards_.count(statistic)) boards_.clear();
     boards_[statistic] = Board{epochBefore, std::move(top)};
 }
 

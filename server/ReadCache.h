@@ -35,7 +35,9 @@ class ReadCache {
 public:
     // Entries kept per board: every top page a client may ask for.
     static constexpr int kTopEntries = 100;
-    // Tickets kept; past this the copies start over (bounds the memory).
+    // Boards and tickets kept; past these the copies start over (bounds the
+    // memory whatever names and tickets the requests bring).
+    static constexpr std::size_t kMaxBoards = 256;
     static constexpr std::size_t kMaxTickets = 20000;
 
     std::uint64_t Epoch() const { return epoch_.load(); }

@@ -237,7 +237,7 @@ def fuzz_worker(port, seed, end, tickets, counts):
     rnd = random.Random(seed)
     while time.monotonic() < end:
         try:
-            with socket.create_connection(("127.0.0.1", port), timeout=3) as s:
+            with socket.create_connection(("127.0.0.1", port), timeout=1) as s:
                 for _ in range(rnd.randrange(1, 20)):
                     s.sendall(random_request(rnd, rnd.choice(tickets)))
                     counts["sent"] += 1
