@@ -300,16 +300,25 @@ void Api::GetLeaderboard(const Req& req, const Body&, Res& res) {
     const auto max = static_cast<int>(QueryInteger(req, "max", 50, 1, limits::kLeaderboardMax));
     // The same version before and after the read: the page is that
     // version's, and may be kept as sent.
-    const auto before = start == 0 ? store_.TopVersion(statistic) : std::nullopt;
-    Answer(res, 200, {{"statistic", statistic}, {"entries", EntriesJson(store_.Leaderboard(statistic, start, max))}});
     // Only the first page of a board is kept as sent: it is what every
     // player reads.
-    if (!before || store_.TopVersion(statistic) != before) return;
+    std::uint64_t version = 0;
+    bool keep = false;
+    if (start == 0) {
+        if (const auto v = store_.TopVersion(statistic)) {
+            version = *v;
+            keep = true;
+        }
+    }
+    Answer(res, 200, {{"statistic", statistic}, {"entries", EntriesJson(store_.Leaderboard(statistic, start, max))}});
+    if (!keep) return;
+    const auto after = store_.TopVersion(statistic);
+    if (!after || *after != version) return;
     constexpr std::size_t kMaxPages = 256;
     auto body = std::make_shared<const std::string>(res.body);
     std::lock_guard lock(pagesMutex_);
     if (pages_.size() >= kMaxPages) pages_.clear();
-    pages_[PageKey(statistic, start, max)] = RenderedPage{*before, std::move(body)};
+    pages_[PageKey(statistic, start, max)] = RenderedPage{version, std::move(body)};
 }
 
 bool Api::AnswerFromMemory(const HttpRequest& req, HttpResponse& res) {
