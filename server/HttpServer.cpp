@@ -918,6 +918,8 @@ void HttpServer::Stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     s.exiting = true;
     for (auto& l : s.loops) l->Join();
+    close(s.listenFd); // the port is free again once Stop returns
+    s.listenFd = -1;
     s.workers->Stop();
     s.writeWorkers->Stop();
     s.loops.clear();
