@@ -41,7 +41,7 @@ void Server::Start() {
     http.port = options_.port;
     http.workers = options_.threads > 0 ? options_.threads
                                         : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
-    http.writeWorkers = std::max(1, options_.writeThreads);
+    http.writeWorkers = options_.writeThreads > 0 ? options_.writeThreads : 4 * http.workers;
     http.maxConnections = options_.maxConnections;
     http.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;
     http.maxBodyBytes = limits::kBodyBytes;

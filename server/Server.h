@@ -40,7 +40,8 @@ struct ServerOptions {
     int threads = 0;
     // Handler threads for writes, which mostly wait for their group commit
     // to reach the disk; more of them let a commit carry more writes.
-    int writeThreads = 64;
+    // 0: four per read thread.
+    int writeThreads = 0;
     // Connections at once, in all and from one remote address; a connection
     // over either is answered 503 and closed.
     std::size_t maxConnections = 20000;

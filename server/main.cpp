@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     std::string titleId = "dragonlanes";
     std::string logLevel = "info";
     int threads = 0;
-    int writeThreads = 64;
+    int writeThreads = 0;
     std::size_t maxConnections = 20000;
     std::size_t maxPerAddress = 256;
     int headerTimeoutMs = 5000;
@@ -88,9 +88,10 @@ int main(int argc, char** argv) {
     app.add_option("--threads", threads, "handler threads for the database work (0: one per core)")
         ->capture_default_str()
         ->check(CLI::Range(0, 1024));
-    app.add_option("--write-threads", writeThreads, "handler threads for writes (they wait on the disk)")
+    app.add_option("--write-threads", writeThreads,
+                   "handler threads for writes, which wait on the disk (0: four per read thread)")
         ->capture_default_str()
-        ->check(CLI::Range(1, 1024));
+        ->check(CLI::Range(0, 4096));
     app.add_option("--max-connections", maxConnections, "connections open at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
