@@ -9,6 +9,7 @@
 // administration commands) are noticed through the generation counter
 // within SqliteOptions::foreignWriteCheck.
 #include "server/GroupCommit.h"
+#include "server/Log.h"
 #include "server/RankBuckets.h"
 #include "server/ReadCache.h"
 #include "server/SavedGameRule.h"
@@ -69,7 +70,10 @@ public:
         }
         try {
             auto db = std::make_unique<SqliteConnection>(path_, busyTimeoutMs_);
-            db->Exec("PRAGMA query_only=1");
+            // A small page cache each (1 MiB, not 2): the readers are many,
+            // the operating system caches the file for all of them, and the
+            // hottest reads come from ReadCache anyway.
+            db->Exec("PRAGMA query_only=1; PRAGMA cache_size=-1024");
             return Lease(*this, std::move(db));
         } catch (...) {
             Return(nullptr);
@@ -156,18 +160,47 @@ public:
         auto writer = std::make_unique<SqliteConnection>(path, options.busyTimeoutMs);
         MigrateSqlite(*writer);
         writer->Exec("INSERT OR IGNORE INTO counters (name, value) VALUES ('cache_generation', 0)");
+        // Checkpoints run on their own thread (below), so no commit waits for
+        // pages to be copied into the database and synced.
+        writer->Exec("PRAGMA wal_autocheckpoint=0");
         knownGeneration_ = ReadGeneration(*writer);
         GroupCommit::Hooks hooks;
         hooks.beforeCommit = [this](SqliteConnection& db) { BeforeCommit(db); };
         hooks.afterCommit = [this](bool committed) { AfterCommit(committed); };
         writer_ = std::make_unique<GroupCommit>(std::move(writer), std::move(hooks));
+        checkpointer_ = std::thread([this, path, timeout = options.busyTimeoutMs] { Checkpoints(path, timeout); });
     }
 
     ~SqliteStore() override { Close(); }
 
     void Close() override {
         if (writer_) writer_->Stop();
+        {
+            std::lock_guard lock(checkpointMutex_);
+            closing_ = true;
+        }
+        checkpointWake_.notify_all();
+        if (checkpointer_.joinable()) checkpointer_.join();
         readers_.Close();
+    }
+
+    // Every 100 ms: a passive checkpoint, which copies what no reader still
+    // needs and never blocks the writer. The last connection to close
+    // checkpoints the rest and removes the WAL.
+    void Checkpoints(const std::string& path, int busyTimeoutMs) {
+        std::unique_ptr<SqliteConnection> db;
+        std::unique_lock lock(checkpointMutex_);
+        while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return closing_; })) {
+            lock.unlock();
+            try {
+                if (!db) db = std::make_unique<SqliteConnection>(path, busyTimeoutMs);
+                db->CheckpointPassive();
+            } catch (const std::exception& e) {
+                Log::Warning(std::string("checkpoint: ") + e.what());
+                db.reset();
+            }
+            lock.lock();
+        }
     }
 
     // --- accounts and tickets ---------------------------------------------
@@ -887,6 +920,10 @@ private:
     const std::int64_t foreignCheckMs_;
     std::atomic<std::int64_t> lastForeignCheckMs_{0};
     std::unique_ptr<GroupCommit> writer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool closing_ = false;
+    std::thread checkpointer_;
 };
 
 } // namespace
