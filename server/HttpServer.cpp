@@ -898,7 +898,7 @@ void HttpServer::Start() {
         s.options.maxConnections = std::min(s.options.maxConnections, usable);
     }
     int events = s.options.eventThreads;
-    if (events <= 0) events = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
+    if (events <= 0) events = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 8);
     s.workers = std::make_unique<WorkerPool>(s.options.workers, s.handler);
     s.writeWorkers = std::make_unique<WorkerPool>(s.options.writeWorkers, s.handler);
     for (int i = 0; i < events; ++i) s.loops.push_back(std::make_unique<Loop>(s));

@@ -68,7 +68,8 @@ struct HttpResponse {
 struct HttpOptions {
     std::string host = "127.0.0.1";
     int port = 0;
-    // Event threads (0: one per 4 cores, 1 to 4). Handler threads: GET
+    // Event threads (0: one per 2 cores, 1 to 8; they also answer the reads
+    // served from memory). Handler threads: GET
     // requests (reads, CPU-bound) go to `workers`; the others (writes, which
     // mostly wait for their group commit to reach the disk) to `writeWorkers`,
     // so a batch can hold more writes than there are cores.
