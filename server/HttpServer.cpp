@@ -5,6 +5,7 @@
 #include <http_parser.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -329,6 +330,7 @@ private:
     void Run() {
         epoll_event events[256];
         auto lastSweep = SteadyClock::now();
+        auto lastTrim = lastSweep;
         while (!server_.exiting.load()) {
             const int n = epoll_wait(epoll_, events, 256, 100);
             for (int i = 0; i < n; ++i) {
@@ -354,6 +356,12 @@ private:
             if (now - lastSweep >= std::chrono::milliseconds(100)) {
                 lastSweep = now;
                 Sweep(now);
+            }
+            // Buffers of closed connections go back to the system now and
+            // then rather than staying in the allocator's free lists.
+            if (this == server_.loops.front().get() && now - lastTrim >= std::chrono::seconds(10)) {
+                lastTrim = now;
+                malloc_trim(0);
             }
         }
         TakeCompletions();
