@@ -6,7 +6,6 @@
 #include "server/OnlineRecord.h"
 #include "server/Validation.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -19,8 +18,8 @@ namespace dls {
 namespace {
 
 using json = nlohmann::json;
-using Req = httplib::Request;
-using Res = httplib::Response;
+using Req = HttpRequest;
+using Res = HttpResponse;
 using Body = std::string;
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
@@ -29,7 +28,8 @@ constexpr std::int64_t kMaxPlayedTimeMs = std::int64_t{1} << 53; // exact in eve
 
 void Answer(Res& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+    res.contentType = "application/json";
+    res.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void AnswerError(Res& res, int status, const std::string& code, const std::string& message) {
@@ -43,7 +43,7 @@ void RunGuarded(F handler, Res& res) {
         handler();
     } catch (const ApiError& e) {
         AnswerError(res, e.status, e.code, e.what());
-        if (e.retryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(e.retryAfterSeconds));
+        if (e.retryAfterSeconds > 0) res.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds));
     } catch (const StoreError& e) {
         Log::Error(std::string("store: ") + e.what());
         AnswerError(res, 500, "internal", "the service could not complete the call");
@@ -54,41 +54,6 @@ void RunGuarded(F handler, Res& res) {
 }
 
 } // namespace
-
-std::function<void(const httplib::Request&, httplib::Response&)> Api::NoBody(Call call) {
-    return [this, call](const Req& req, Res& res) {
-        static const std::string kNoBody;
-        RunGuarded([&] { (this->*call)(req, kNoBody, res); }, res);
-    };
-}
-
-// The body is read here rather than by cpp-httplib, because its own limit only
-// applies to bodies sent with a Content-Length; this one also stops a chunked
-// body at 64 KiB.
-std::function<void(const httplib::Request&, httplib::Response&, const httplib::ContentReader&)> Api::WithBody(
-    Call call) {
-    return [this, call](const Req& req, Res& res, const httplib::ContentReader& reader) {
-        std::string body;
-        bool tooLarge = false;
-        const bool complete = reader([&](const char* data, std::size_t size) {
-            if (body.size() + size > limits::kBodyBytes) {
-                tooLarge = true;
-                return false;
-            }
-            body.append(data, size);
-            return true;
-        });
-        if (tooLarge || res.status == 413) {
-            AnswerError(res, 413, "body_too_large", "the body is larger than 64 KiB");
-            return;
-        }
-        if (!complete) {
-            AnswerError(res, 400, "bad_request", "the body could not be read");
-            return;
-        }
-        RunGuarded([&] { (this->*call)(req, body, res); }, res);
-    };
-}
 
 namespace {
 
@@ -121,19 +86,19 @@ std::int64_t IntegerField(const json& v, const std::string& name, std::int64_t m
     return value;
 }
 
-std::int64_t QueryInteger(const httplib::Request& req, const char* name, std::int64_t fallback, std::int64_t min,
+std::int64_t QueryInteger(const HttpRequest& req, const char* name, std::int64_t fallback, std::int64_t min,
                           std::int64_t max) {
-    if (!req.has_param(name)) return fallback;
-    const auto value = ParseInteger(req.get_param_value(name), min, max);
+    if (!req.HasParam(name)) return fallback;
+    const auto value = ParseInteger(req.Param(name), min, max);
     if (!value)
         throw BadRequest(std::string(name) + ": must be an integer from " + std::to_string(min) + " to " +
                          std::to_string(max));
     return *value;
 }
 
-std::string QueryStatistic(const httplib::Request& req) {
-    if (!req.has_param("statistic")) throw BadRequest("statistic: required");
-    std::string name = req.get_param_value("statistic");
+std::string QueryStatistic(const HttpRequest& req) {
+    if (!req.HasParam("statistic")) throw BadRequest("statistic: required");
+    std::string name = req.Param("statistic");
     if (!IsStatisticName(name)) throw BadRequest("statistic: must match [A-Za-z0-9_]{1,64}");
     return name;
 }
@@ -155,7 +120,7 @@ json SavedGameJson(const SavedGame& game) {
             {"version", game.version}};
 }
 
-std::string PathName(const httplib::Request& req, const char* what) {
+std::string PathName(const HttpRequest& req, const char* what) {
     std::string name = req.matches[1];
     if (!IsKeyName(name)) throw BadRequest(std::string(what) + ": must match [A-Za-z0-9_.-]{1,64}");
     return name;
@@ -170,9 +135,9 @@ Api::Api(Store& store, const Clock& clock, const ServerOptions& options)
       logins_(clock, options.loginLimit),
       dummySecret_(HashSecret(NewToken(), options.secretIterations)) {}
 
-void Api::LimitLogins(const httplib::Request& req) {
-    if (logins_.Allow(req.remote_addr)) return;
-    const int retry = std::max(1, logins_.RetryAfterSeconds(req.remote_addr));
+void Api::LimitLogins(const HttpRequest& req) {
+    if (logins_.Allow(req.remoteAddr)) return;
+    const int retry = std::max(1, logins_.RetryAfterSeconds(req.remoteAddr));
     ApiError error(429, "too_many_requests",
                    "too many login attempts from this address; retry in " + std::to_string(retry) + " s");
     error.retryAfterSeconds = retry;
@@ -186,17 +151,24 @@ void Api::PruneTicketsNow(std::int64_t nowMs) {
     store_.DeleteTicketsIdleBefore(nowMs - options_.ticketIdleLimit.count());
 }
 
-std::int64_t Api::Authenticate(const httplib::Request& req, TicketKind kind) {
-    const std::string header = req.get_header_value("Authorization");
+std::optional<std::string> Api::TicketHash(const HttpRequest& req) {
+    const std::string header = req.Header("authorization");
     constexpr std::string_view kScheme = "Bearer ";
-    if (header.empty()) throw ApiError(401, "missing_ticket", "the call needs Authorization: Bearer <ticket>");
     if (header.size() <= kScheme.size() || header.size() > 256 ||
         !std::equal(kScheme.begin(), kScheme.end(), header.begin(), [](char a, char b) {
             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         })) {
-        throw ApiError(401, "invalid_ticket", "the ticket is not valid");
+        return std::nullopt;
     }
-    const std::string hash = TokenHash(std::string_view(header).substr(kScheme.size()));
+    return TokenHash(std::string_view(header).substr(kScheme.size()));
+}
+
+std::int64_t Api::Authenticate(const HttpRequest& req, TicketKind kind) {
+    if (req.Header("authorization").empty())
+        throw ApiError(401, "missing_ticket", "the call needs Authorization: Bearer <ticket>");
+    const auto found = TicketHash(req);
+    if (!found) throw ApiError(401, "invalid_ticket", "the ticket is not valid");
+    const std::string& hash = *found;
     const auto ticket = store_.FindTicket(kind, hash);
     if (!ticket) throw ApiError(401, "invalid_ticket", "the ticket is not valid");
     const std::int64_t now = clock_.NowMs();
@@ -317,12 +289,74 @@ void Api::PostStatistics(const Req& req, const Body& rawBody, Res& res) {
     Answer(res, 200, {{"statistics", out}});
 }
 
+std::string Api::PageKey(const std::string& statistic, std::int64_t start, int max) {
+    return statistic + '/' + std::to_string(start) + '/' + std::to_string(max);
+}
+
 void Api::GetLeaderboard(const Req& req, const Body&, Res& res) {
     Authenticate(req, TicketKind::Session);
     const std::string statistic = QueryStatistic(req);
     const std::int64_t start = QueryInteger(req, "start", 0, 0, kInt32Max);
     const auto max = static_cast<int>(QueryInteger(req, "max", 50, 1, limits::kLeaderboardMax));
+    // The same version before and after the read: the page is that
+    // version's, and may be kept as sent.
+    // Only the first page of a board is kept as sent: it is what every
+    // player reads.
+    std::uint64_t version = 0;
+    bool keep = false;
+    if (start == 0) {
+        if (const auto v = store_.TopVersion(statistic)) {
+            version = *v;
+            keep = true;
+        }
+    }
     Answer(res, 200, {{"statistic", statistic}, {"entries", EntriesJson(store_.Leaderboard(statistic, start, max))}});
+    if (!keep) return;
+    const auto after = store_.TopVersion(statistic);
+    if (!after || *after != version) return;
+    constexpr std::size_t kMaxPages = 256;
+    auto body = std::make_shared<const std::string>(res.body);
+    std::lock_guard lock(pagesMutex_);
+    if (pages_.size() >= kMaxPages) pages_.clear();
+    pages_[PageKey(statistic, start, max)] = RenderedPage{version, std::move(body)};
+}
+
+bool Api::AnswerFromMemory(const HttpRequest& req, HttpResponse& res) {
+    if (req.method != "GET" || req.path != "/v1/client/leaderboard") return false;
+    const auto hash = TicketHash(req);
+    if (!hash) return false;
+    const auto ticket = store_.FindTicketInMemory(TicketKind::Session, *hash);
+    if (!ticket) return false;
+    // A ticket due for expiry or for a recorded use goes the ordinary way.
+    const std::int64_t idle = clock_.NowMs() - ticket->lastUsedMs;
+    if (idle >= options_.ticketIdleLimit.count() || idle >= options_.ticketTouchInterval.count()) return false;
+    if (!req.HasParam("statistic")) return false;
+    const std::string statistic = req.Param("statistic");
+    if (!IsStatisticName(statistic)) return false;
+    std::int64_t start = 0, max = 50;
+    if (req.HasParam("start")) {
+        const auto v = ParseInteger(req.Param("start"), 0, kInt32Max);
+        if (!v) return false;
+        start = *v;
+    }
+    if (req.HasParam("max")) {
+        const auto v = ParseInteger(req.Param("max"), 1, limits::kLeaderboardMax);
+        if (!v) return false;
+        max = *v;
+    }
+    const auto version = store_.TopVersion(statistic);
+    if (!version) return false;
+    std::shared_ptr<const std::string> body;
+    {
+        std::lock_guard lock(pagesMutex_);
+        const auto it = pages_.find(PageKey(statistic, start, static_cast<int>(max)));
+        if (it == pages_.end() || it->second.version != *version) return false;
+        body = it->second.body;
+    }
+    res.status = 200;
+    res.contentType = "application/json";
+    res.body = *body;
+    return true;
 }
 
 void Api::GetLeaderboardAround(const Req& req, const Body&, Res& res) {
@@ -336,8 +370,8 @@ void Api::GetLeaderboardAround(const Req& req, const Body&, Res& res) {
 void Api::GetTitleData(const Req& req, const Body&, Res& res) {
     Authenticate(req, TicketKind::Session);
     std::vector<std::string> keys;
-    if (req.has_param("keys")) {
-        const std::string list = req.get_param_value("keys");
+    if (req.HasParam("keys")) {
+        const std::string list = req.Param("keys");
         std::size_t from = 0;
         while (!list.empty() && from <= list.size()) {
             const std::size_t comma = std::min(list.find(',', from), list.size());
@@ -430,43 +464,63 @@ void Api::Health(const Req&, const Body&, Res& res) {
             {"schema_version", report.schemaVersion}});
 }
 
-void Api::Register(httplib::Server& http) {
-    // --- client calls ----------------------------------------------------------
+// A call's method and path; a path ending in "/*" or holding "/*/" takes
+// one segment there as matches[1].
+struct Api::Route {
+    const char* method;
+    std::string_view path;
+    Call call;
+};
 
-    http.Post("/v1/client/login-custom-id", WithBody(&Api::LoginCustomId));
-    http.Post("/v1/client/display-name", WithBody(&Api::SetDisplayName));
-    http.Get("/v1/client/user-data", NoBody(&Api::GetUserData));
-    http.Post("/v1/client/user-data", WithBody(&Api::SetUserData));
-    http.Post("/v1/client/statistics", WithBody(&Api::PostStatistics));
-    http.Get("/v1/client/leaderboard", NoBody(&Api::GetLeaderboard));
-    http.Get("/v1/client/leaderboard-around-player", NoBody(&Api::GetLeaderboardAround));
-    http.Get("/v1/client/title-data", NoBody(&Api::GetTitleData));
+namespace {
 
-    // --- platform calls --------------------------------------------------------
+// Matches `path` against `pattern`, where one "*" stands for one non-empty
+// segment (captured).
+bool MatchPath(std::string_view pattern, std::string_view path, std::string& capture) {
+    const auto star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == path;
+    const std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    if (path.size() <= head.size() + tail.size() || path.substr(0, head.size()) != head ||
+        path.substr(path.size() - tail.size()) != tail)
+        return false;
+    const std::string_view segment = path.substr(head.size(), path.size() - head.size() - tail.size());
+    if (segment.find('/') != std::string_view::npos) return false;
+    capture = std::string(segment);
+    return true;
+}
 
-    http.Post("/v1/platform/sign-in", WithBody(&Api::PlatformSignIn));
-    http.Get(R"(/v1/platform/saved-games/([^/]+))", NoBody(&Api::GetSavedGame));
-    http.Put(R"(/v1/platform/saved-games/([^/]+))", WithBody(&Api::CommitSavedGame));
-    http.Post(R"(/v1/platform/achievements/([^/]+)/progress)", WithBody(&Api::ReportAchievement));
+} // namespace
 
-    // --- operations ------------------------------------------------------------
-
-    http.Get("/v1/health", NoBody(&Api::Health));
-
-    // Unknown paths, oversized bodies and other failures cpp-httplib answers
-    // itself still get the JSON error shape.
-    http.set_error_handler([](const httplib::Request&, Res& res) {
-        if (!res.body.empty()) return;
-        switch (res.status) {
-            case 404: AnswerError(res, 404, "not_found", "no such call"); break;
-            case 413: AnswerError(res, 413, "body_too_large", "the body is larger than 64 KiB"); break;
-            case 400: AnswerError(res, 400, "bad_request", "the request could not be read"); break;
-            default: AnswerError(res, res.status, "error", "the request failed"); break;
-        }
-    });
-    http.set_exception_handler([](const httplib::Request&, Res& res, std::exception_ptr) {
-        AnswerError(res, 500, "internal", "the service could not complete the call");
-    });
+void Api::Handle(HttpRequest& req, HttpResponse& res) {
+    static const Route kRoutes[] = {
+        // --- client calls ----------------------------------------------------
+        {"POST", "/v1/client/login-custom-id", &Api::LoginCustomId},
+        {"POST", "/v1/client/display-name", &Api::SetDisplayName},
+        {"GET", "/v1/client/user-data", &Api::GetUserData},
+        {"POST", "/v1/client/user-data", &Api::SetUserData},
+        {"POST", "/v1/client/statistics", &Api::PostStatistics},
+        {"GET", "/v1/client/leaderboard", &Api::GetLeaderboard},
+        {"GET", "/v1/client/leaderboard-around-player", &Api::GetLeaderboardAround},
+        {"GET", "/v1/client/title-data", &Api::GetTitleData},
+        // --- platform calls --------------------------------------------------
+        {"POST", "/v1/platform/sign-in", &Api::PlatformSignIn},
+        {"GET", "/v1/platform/saved-games/*", &Api::GetSavedGame},
+        {"PUT", "/v1/platform/saved-games/*", &Api::CommitSavedGame},
+        {"POST", "/v1/platform/achievements/*/progress", &Api::ReportAchievement},
+        // --- operations ------------------------------------------------------
+        {"GET", "/v1/health", &Api::Health},
+    };
+    std::string capture;
+    for (const Route& route : kRoutes) {
+        capture.clear();
+        if (req.method != route.method || !MatchPath(route.path, req.path, capture)) continue;
+        req.matches = {req.path, capture};
+        RunGuarded([&] { (this->*route.call)(req, req.body, res); }, res);
+        if (Log::Enabled(LogLevel::Debug))
+            Log::Debug(req.method + " " + req.path + " " + std::to_string(res.status)); // no headers, no bodies
+        return;
+    }
+    AnswerError(res, 404, "not_found", "no such call");
 }
 
 } // namespace dls

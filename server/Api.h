@@ -1,13 +1,14 @@
 #pragma once
-// Api — the HTTP calls of version 1, wired onto a cpp-httplib server.
+// Api — the HTTP calls of version 1.
 //
 //   dls::Api api(store, clock, options);
-//   api.Register(http);
+//   api.Handle(request, response);     // on an HttpServer worker thread
 //
 // Each handler validates its input, checks the caller's ticket, calls the
 // store and answers JSON; every failure becomes {"error": {"code", "message"}}
 // with the fitting status (see server/API.md for each call).
 #include "server/Clock.h"
+#include "server/HttpServer.h"
 #include "server/RateLimiter.h"
 #include "server/Server.h"
 #include "server/Store.h"
@@ -15,32 +16,31 @@
 #include <atomic>
 #include <cstdint>
 
-#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
-
-namespace httplib {
-class Server;
-class ContentReader;
-struct Request;
-struct Response;
-} // namespace httplib
+#include <unordered_map>
 
 namespace dls {
 
 class Api {
 public:
     Api(Store& store, const Clock& clock, const ServerOptions& options);
-    void Register(httplib::Server& http);
+    // Routes a request to its call and fills the answer; never throws.
+    void Handle(HttpRequest& req, HttpResponse& res);
+    // The event thread's try: a top-of-board read whose ticket and page are
+    // held in memory is answered here, byte for byte as Handle would; false
+    // (nothing filled) for everything else.
+    bool AnswerFromMemory(const HttpRequest& req, HttpResponse& res);
 
 private:
-    using Req = httplib::Request;
-    using Res = httplib::Response;
+    using Req = HttpRequest;
+    using Res = HttpResponse;
     using Body = std::string;
     // One call: the request, its body (empty for GET) and the answer to fill.
     using Call = void (Api::*)(const Req&, const Body&, Res&);
-
-    std::function<void(const Req&, Res&)> NoBody(Call call);
-    std::function<void(const Req&, Res&, const httplib::ContentReader&)> WithBody(Call call);
+    struct Route;
 
     void LoginCustomId(const Req& req, const Body& body, Res& res);
     void SetDisplayName(const Req& req, const Body& body, Res& res);
@@ -57,11 +57,23 @@ private:
     void Health(const Req& req, const Body& body, Res& res);
 
     // The subject (account or platform account) of the request's ticket.
-    std::int64_t Authenticate(const httplib::Request& req, TicketKind kind);
-    void LimitLogins(const httplib::Request& req);
+    std::int64_t Authenticate(const HttpRequest& req, TicketKind kind);
+    void LimitLogins(const HttpRequest& req);
     void PruneTicketsNow(std::int64_t nowMs);
 
+    // The ticket's hash when the header has the form of one.
+    static std::optional<std::string> TicketHash(const HttpRequest& req);
+    // Top pages as sent, by statistic, start and max, with the board version
+    // they were rendered from (Store::TopVersion).
+    struct RenderedPage {
+        std::uint64_t version;
+        std::shared_ptr<const std::string> body;
+    };
+    static std::string PageKey(const std::string& statistic, std::int64_t start, int max);
+
     Store& store_;
+    std::mutex pagesMutex_;
+    std::unordered_map<std::string, RenderedPage> pages_;
     const Clock& clock_;
     const ServerOptions& options_;
     RateLimiter logins_;

@@ -7,7 +7,8 @@
 
 namespace dls {
 
-GroupCommit::GroupCommit(std::unique_ptr<SqliteConnection> connection) : db_(std::move(connection)) {
+GroupCommit::GroupCommit(std::unique_ptr<SqliteConnection> connection, Hooks hooks)
+    : db_(std::move(connection)), hooks_(std::move(hooks)) {
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -73,6 +74,7 @@ void GroupCommit::CommitBatch(std::deque<Entry>& batch) {
                 db_->Exec("ROLLBACK TO job; RELEASE job");
             }
         }
+        if (hooks_.beforeCommit) hooks_.beforeCommit(*db_);
         db_->Exec("COMMIT");
     } catch (...) {
         batchError = std::current_exception();
@@ -82,6 +84,7 @@ void GroupCommit::CommitBatch(std::deque<Entry>& batch) {
             // No transaction left to roll back (BEGIN failed); nothing to undo.
         }
     }
+    if (hooks_.afterCommit) hooks_.afterCommit(!batchError);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         std::exception_ptr error = batchError ? batchError : errors[i];
         if (batch[i].done) {

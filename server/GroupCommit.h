@@ -31,7 +31,16 @@ class GroupCommit {
 public:
     using Job = std::function<void(SqliteConnection&)>;
 
-    explicit GroupCommit(std::unique_ptr<SqliteConnection> connection);
+    // Hooks around each batch, both on the writer thread: `beforeCommit` runs
+    // inside the transaction after the jobs (its failure fails the batch);
+    // `afterCommit` runs once the COMMIT succeeded (true) or failed (false)
+    // and before any caller of the batch is woken, the place to bring
+    // in-memory copies in step with what was written.
+    struct Hooks {
+        std::function<void(SqliteConnection&)> beforeCommit;
+        std::function<void(bool committed)> afterCommit;
+    };
+    explicit GroupCommit(std::unique_ptr<SqliteConnection> connection, Hooks hooks = {});
     ~GroupCommit();
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
@@ -68,6 +77,7 @@ private:
     void CommitBatch(std::deque<Entry>& batch);
 
     std::unique_ptr<SqliteConnection> db_;
+    Hooks hooks_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Entry> queue_;

@@ -1,12 +1,10 @@
 #include "server/Server.h"
 
 #include "server/Api.h"
+#include "server/HttpServer.h"
 #include "server/Log.h"
 #include "server/Validation.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -15,8 +13,7 @@
 namespace dls {
 
 struct Server::Runtime {
-    httplib::Server http;
-    std::thread listener;
+    std::unique_ptr<HttpServer> http;
     std::mutex stopMutex;
     std::condition_variable stoppedSignal;
     bool stopped = false;
@@ -34,42 +31,37 @@ Store& Server::GetStore() {
 
 void Server::Start() {
     if (runtime_) throw std::logic_error("the server is already started");
-    store_ = OpenSqliteStore(options_.databasePath);
+    SqliteOptions storeOptions;
+    storeOptions.foreignWriteCheck = options_.foreignWriteCheck;
+    store_ = OpenSqliteStore(options_.databasePath, storeOptions);
     api_ = std::make_unique<Api>(*store_, *clock_, options_);
-    runtime_ = std::make_unique<Runtime>();
-    auto& http = runtime_->http;
 
-    const int threads = std::max(1, options_.threads);
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http.set_payload_max_length(limits::kBodyBytes);
-    http.set_keep_alive_max_count(100000);
-    http.set_keep_alive_timeout(5);
-    http.set_read_timeout(10);
-    http.set_write_timeout(10);
-    http.set_tcp_nodelay(true);
-    // Method, path and status only: no headers (tickets) and no bodies.
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        if (Log::Enabled(LogLevel::Debug)) Log::Debug(req.method + " " + req.path + " " + std::to_string(res.status));
-    });
-    api_->Register(http);
-
-    if (options_.port == 0) {
-        port_ = http.bind_to_any_port(options_.host);
-        if (port_ <= 0) port_ = 0;
-    } else if (http.bind_to_port(options_.host, options_.port)) {
-        port_ = options_.port;
-    }
-    if (port_ == 0) {
-        runtime_.reset();
+    HttpOptions http;
+    http.host = options_.host;
+    http.port = options_.port;
+    http.workers = options_.threads > 0 ? options_.threads
+                                        : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    http.writeWorkers = options_.writeThreads > 0 ? options_.writeThreads : 4 * http.workers;
+    http.maxConnections = options_.maxConnections;
+    http.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;
+    http.maxBodyBytes = limits::kBodyBytes;
+    http.headerTimeout = options_.headerTimeout;
+    http.bodyTimeout = options_.bodyTimeout;
+    http.idleTimeout = options_.idleTimeout;
+    auto runtime = std::make_unique<Runtime>();
+    runtime->http = std::make_unique<HttpServer>(
+        http, [this](HttpRequest& req, HttpResponse& res) { api_->Handle(req, res); },
+        [this](const HttpRequest& req, HttpResponse& res) { return api_->AnswerFromMemory(req, res); });
+    try {
+        port_ = runtime->http->Listen();
+    } catch (const std::exception& e) {
         api_.reset();
         store_->Close();
         store_.reset();
-        throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+        throw std::runtime_error(std::string(e.what()));
     }
-    runtime_->listener = std::thread([this] { runtime_->http.listen_after_bind(); });
-    // cpp-httplib ignores stop() until its loop runs, so Start returns only
-    // once it does: a Stop() right after Start() must not be lost.
-    while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    runtime->http->Start();
+    runtime_ = std::move(runtime);
     Log::Info("dragonlanes-server listening on " + options_.host + ":" + std::to_string(port_) + " (database " +
               options_.databasePath + ")");
 }
@@ -78,10 +70,9 @@ void Server::Stop() {
     if (!runtime_) return;
     std::unique_lock lock(runtime_->stopMutex);
     if (runtime_->stopped) return;
-    // stop() closes the listening socket; listen_after_bind then shuts the
-    // thread pool down, which lets every queued and running request finish.
-    runtime_->http.stop();
-    if (runtime_->listener.joinable()) runtime_->listener.join();
+    // Stops accepting, lets every request in flight be answered, closes the
+    // connections; then the store finishes its queued writes.
+    runtime_->http->Stop();
     store_->Close();
     runtime_->stopped = true;
     runtime_->stoppedSignal.notify_all();

@@ -14,10 +14,11 @@
 // of these in its own process unless it is pointed at a remote backend; the
 // dragonlanes-server executable is the same class behind a command line.
 //
-// Threads: cpp-httplib serves each connection on one pool thread for as long
-// as it is kept alive, so `threads` bounds the connections served at once;
-// more wait for a free thread. The game needs a handful; a public server
-// sizes it to its expected keep-alive connections.
+// Threads: a few event threads hold every connection (HttpServer.h), so an
+// idle or slow connection costs no thread; `threads` handler threads do the
+// database work of complete requests. Connections are bounded in all and
+// per remote address, and every request has short absolute deadlines for
+// its head and its body (server/API.md, "Limits of the connection").
 #include "server/Clock.h"
 #include "server/RateLimiter.h"
 #include "server/Store.h"
@@ -35,13 +36,31 @@ struct ServerOptions {
     std::string databasePath = "backend.sqlite3";
     // The title this server serves; logins naming another title are refused.
     std::string titleId = "dragonlanes";
-    int threads = 128;
+    // Handler threads for reads (database work); 0: one per core.
+    int threads = 0;
+    // Handler threads for writes, which mostly wait for their group commit
+    // to reach the disk; more of them let a commit carry more writes.
+    // 0: four per read thread.
+    int writeThreads = 0;
+    // Connections at once, in all and from one remote address; a connection
+    // over either is answered 503 and closed.
+    std::size_t maxConnections = 20000;
+    std::size_t maxConnectionsPerAddress = 256;
+    // The request head must arrive within headerTimeout of its first byte,
+    // the body within bodyTimeout of the head's end; a kept-alive connection
+    // may wait idleTimeout for its next request.
+    std::chrono::milliseconds headerTimeout = std::chrono::seconds(5);
+    std::chrono::milliseconds bodyTimeout = std::chrono::seconds(10);
+    std::chrono::milliseconds idleTimeout = std::chrono::seconds(5);
     // Session and platform tickets expire after this long without use.
     std::chrono::milliseconds ticketIdleLimit = std::chrono::hours(24);
     // How often a ticket's last use is written back. Expiry counts from the
     // last written use, so a ticket may expire up to this much early.
     std::chrono::milliseconds ticketTouchInterval = std::chrono::minutes(1);
     RateLimit loginLimit{};
+    // How soon the top of the boards and the tickets kept in memory notice a
+    // write by another process on the same database (SqliteOptions).
+    std::chrono::milliseconds foreignWriteCheck = std::chrono::seconds(1);
     // PBKDF2 rounds for new platform secrets (stored per account).
     int secretIterations = 600000;
     // Null: the system clock. Not owned; must outlive the server.

@@ -113,4 +113,9 @@ SqliteQuery SqliteConnection::Query(const char* sql) {
 
 std::int64_t SqliteConnection::Changes() const { return sqlite3_changes64(db_); }
 
+void SqliteConnection::CheckpointPassive() {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) ThrowSqlite(db_, "checkpoint");
+}
+
 } // namespace dls

@@ -64,6 +64,9 @@ public:
     void Exec(const char* sql);
     SqliteQuery Query(const char* sql);
     std::int64_t Changes() const;
+    // Copies what it can of the WAL into the database without waiting for
+    // (or blocking) the writer or the readers (a passive checkpoint).
+    void CheckpointPassive();
 
 private:
     sqlite3* db_ = nullptr;

@@ -111,6 +111,9 @@ void MigrateSqlite(SqliteConnection& db) {
                                  ", newer than this server's " + std::to_string(kVersion));
             }
             if (current == kVersion) {
+                // Indexes that change no table (so no schema version): any
+                // server of this version may find them there or not.
+                db.Exec("CREATE INDEX IF NOT EXISTS tickets_by_subject ON tickets (subject, kind, created_ms)");
                 db.Exec("COMMIT");
                 return;
             }

@@ -1,12 +1,17 @@
 // SqliteStore — the embedded Store: one SQLite file in WAL mode.
 //
-// Reads run on a pool of reader connections (WAL lets them see the last
-// commit while the writer works); writes go through GroupCommit. The store
-// keeps no cache of its own: every answer comes from the database, so the
-// administration commands can change a running server's data from another
-// process.
+// Reads run on a pool of reader connections, at most one per core (WAL lets
+// them see the last commit while the writer works); writes go through
+// GroupCommit. Each read is one statement or one read transaction. The top
+// of every board and the tickets in use are also kept in memory
+// (ReadCache.h), brought in step by the writer after each commit and before
+// it answers; writes by other processes on the same file (the
+// administration commands) are noticed through the generation counter
+// within SqliteOptions::foreignWriteCheck.
 #include "server/GroupCommit.h"
+#include "server/Log.h"
 #include "server/RankBuckets.h"
+#include "server/ReadCache.h"
 #include "server/SavedGameRule.h"
 #include "server/SqliteDb.h"
 #include "server/SqliteSchema.h"
@@ -15,6 +20,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -25,7 +34,10 @@ namespace {
 
 class ReaderPool {
 public:
-    ReaderPool(std::string path, int busyTimeoutMs) : path_(std::move(path)), busyTimeoutMs_(busyTimeoutMs) {}
+    ReaderPool(std::string path, int busyTimeoutMs)
+        : path_(std::move(path)),
+          busyTimeoutMs_(busyTimeoutMs),
+          max_(std::max(2u, std::thread::hardware_concurrency())) {}
 
     // A connection lent to one caller; returned to the pool when it dies.
     class Lease {
@@ -44,38 +56,74 @@ public:
 
     Lease Acquire() {
         {
-            std::lock_guard lock(mutex_);
+            // More readers than cores only queue on SQLite's shared locks:
+            // past that many, a caller waits for a connection to come back.
+            std::unique_lock lock(mutex_);
+            returned_.wait(lock, [&] { return closed_ || !idle_.empty() || leased_ < max_; });
             if (closed_) throw StoreError("the store is closed");
+            ++leased_;
             if (!idle_.empty()) {
                 auto db = std::move(idle_.back());
                 idle_.pop_back();
                 return Lease(*this, std::move(db));
             }
         }
-        // The pool grows to the number of threads that read at once.
-        auto db = std::make_unique<SqliteConnection>(path_, busyTimeoutMs_);
-        db->Exec("PRAGMA query_only=1");
-        return Lease(*this, std::move(db));
+        try {
+            auto db = std::make_unique<SqliteConnection>(path_, busyTimeoutMs_);
+            // A small page cache each (1 MiB, not 2): the readers are many,
+            // the operating system caches the file for all of them, and the
+            // hottest reads come from ReadCache anyway.
+            db->Exec("PRAGMA query_only=1; PRAGMA cache_size=-1024");
+            return Lease(*this, std::move(db));
+        } catch (...) {
+            Return(nullptr);
+            throw;
+        }
     }
 
     void Close() {
         std::lock_guard lock(mutex_);
         closed_ = true;
         idle_.clear();
+        returned_.notify_all();
     }
 
 private:
     void Return(std::unique_ptr<SqliteConnection> db) {
-        if (!db) return;
-        std::lock_guard lock(mutex_);
-        if (!closed_) idle_.push_back(std::move(db));
+        {
+            std::lock_guard lock(mutex_);
+            --leased_;
+            if (db && !closed_) idle_.push_back(std::move(db));
+        }
+        returned_.notify_one();
     }
 
     std::string path_;
     int busyTimeoutMs_;
+    unsigned max_;
     std::mutex mutex_;
+    std::condition_variable returned_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    unsigned leased_ = 0;
     bool closed_ = false;
+};
+
+// Several statements that must see one snapshot: one read transaction.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(SqliteConnection& db) : db_(db) { db_.Exec("BEGIN"); }
+    ~ReadTransaction() {
+        try {
+            db_.Exec("COMMIT");
+        } catch (...) {
+            // A read transaction has nothing to keep; the connection resets.
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    SqliteConnection& db_;
 };
 
 Account ReadAccount(SqliteQuery& q) {
@@ -107,17 +155,52 @@ struct TooManyKeys : StoreError {
 
 class SqliteStore final : public Store {
 public:
-    SqliteStore(const std::string& path, SqliteOptions options) : readers_(path, options.busyTimeoutMs) {
+    SqliteStore(const std::string& path, SqliteOptions options)
+        : readers_(path, options.busyTimeoutMs), foreignCheckMs_(options.foreignWriteCheck.count()) {
         auto writer = std::make_unique<SqliteConnection>(path, options.busyTimeoutMs);
         MigrateSqlite(*writer);
-        writer_ = std::make_unique<GroupCommit>(std::move(writer));
+        writer->Exec("INSERT OR IGNORE INTO counters (name, value) VALUES ('cache_generation', 0)");
+        // Checkpoints run on their own thread (below), so no commit waits for
+        // pages to be copied into the database and synced.
+        writer->Exec("PRAGMA wal_autocheckpoint=0");
+        knownGeneration_ = ReadGeneration(*writer);
+        GroupCommit::Hooks hooks;
+        hooks.beforeCommit = [this](SqliteConnection& db) { BeforeCommit(db); };
+        hooks.afterCommit = [this](bool committed) { AfterCommit(committed); };
+        writer_ = std::make_unique<GroupCommit>(std::move(writer), std::move(hooks));
+        checkpointer_ = std::thread([this, path, timeout = options.busyTimeoutMs] { Checkpoints(path, timeout); });
     }
 
     ~SqliteStore() override { Close(); }
 
     void Close() override {
         if (writer_) writer_->Stop();
+        {
+            std::lock_guard lock(checkpointMutex_);
+            closing_ = true;
+        }
+        checkpointWake_.notify_all();
+        if (checkpointer_.joinable()) checkpointer_.join();
         readers_.Close();
+    }
+
+    // Every 100 ms: a passive checkpoint, which copies what no reader still
+    // needs and never blocks the writer. The last connection to close
+    // checkpoints the rest and removes the WAL.
+    void Checkpoints(const std::string& path, int busyTimeoutMs) {
+        std::unique_ptr<SqliteConnection> db;
+        std::unique_lock lock(checkpointMutex_);
+        while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return closing_; })) {
+            lock.unlock();
+            try {
+                if (!db) db = std::make_unique<SqliteConnection>(path, busyTimeoutMs);
+                db->CheckpointPassive();
+            } catch (const std::exception& e) {
+                Log::Warning(std::string("checkpoint: ") + e.what());
+                db.reset();
+            }
+            lock.lock();
+        }
     }
 
     // --- accounts and tickets ---------------------------------------------
@@ -175,6 +258,8 @@ public:
     void SetDisplayName(std::int64_t account, std::string_view name) override {
         writer_->Run([&](SqliteConnection& db) {
             db.Query("UPDATE accounts SET display_name = ?2 WHERE id = ?1").Bind(1, account).Bind(2, name).Run();
+            pending_.allBoards = true; // names show on every board
+            pending_.any = true;
         });
     }
 
@@ -203,11 +288,26 @@ public:
     }
 
     std::optional<TicketRecord> FindTicket(TicketKind kind, std::string_view hash) override {
+        CheckForeignWrites();
+        if (auto kept = cache_.FindTicket(kind, hash)) return kept;
+        const auto epoch = cache_.Epoch();
         auto db = readers_.Acquire();
         auto q = db->Query("SELECT subject, last_used_ms FROM tickets WHERE hash = ?1 AND kind = ?2");
         q.Bind(1, hash).Bind(2, static_cast<std::int64_t>(kind));
         if (!q.Step()) return std::nullopt;
-        return TicketRecord{q.Int(0), q.Int(1)};
+        const TicketRecord found{q.Int(0), q.Int(1)};
+        cache_.StoreTicket(kind, hash, found, epoch);
+        return found;
+    }
+
+    std::optional<TicketRecord> FindTicketInMemory(TicketKind kind, std::string_view hash) override {
+        if (ForeignCheckDue()) return std::nullopt;
+        return cache_.FindTicket(kind, hash);
+    }
+
+    std::optional<std::uint64_t> TopVersion(std::string_view statistic) override {
+        if (ForeignCheckDue()) return std::nullopt;
+        return cache_.TopVersion(statistic);
     }
 
     void TouchTicket(std::string_view hash, std::int64_t nowMs) override {
@@ -217,17 +317,22 @@ public:
                 .Bind(2, nowMs)
                 .Run();
         });
+        cache_.TouchTicket(hash, nowMs);
     }
 
     void DeleteTicket(std::string_view hash) override {
-        writer_->Post([hash = std::string(hash)](SqliteConnection& db) {
+        writer_->Post([this, hash = std::string(hash)](SqliteConnection& db) {
             db.Query("DELETE FROM tickets WHERE hash = ?1").Bind(1, hash).Run();
+            pending_.tickets.push_back(hash);
+            pending_.any = true;
         });
     }
 
     void DeleteTicketsIdleBefore(std::int64_t cutoffMs) override {
-        writer_->Post([cutoffMs](SqliteConnection& db) {
+        writer_->Post([this, cutoffMs](SqliteConnection& db) {
             db.Query("DELETE FROM tickets WHERE last_used_ms < ?1").Bind(1, cutoffMs).Run();
+            pending_.idleCutoffMs = std::max(pending_.idleCutoffMs.value_or(cutoffMs), cutoffMs);
+            pending_.any = true;
         });
     }
 
@@ -337,6 +442,8 @@ public:
                         .Run();
                 }
                 MoveInBuckets(db, v.name, old, v.value);
+                pending_.raises.emplace_back(v.name, v.value);
+                pending_.any = true;
                 kept.push_back(v);
             }
             return kept;
@@ -344,21 +451,43 @@ public:
     }
 
     std::vector<LeaderboardEntry> Leaderboard(std::string_view statistic, std::int64_t start, int max) override {
+        if (start + max > ReadCache::kTopEntries) return Page(statistic, start, max);
+        // The top everyone reads comes from memory; a miss reads the whole
+        // kept top once.
+        CheckForeignWrites();
+        if (auto kept = cache_.Top(statistic, start, max)) return std::move(*kept);
+        const auto epoch = cache_.Epoch();
+        auto top = Page(statistic, 0, ReadCache::kTopEntries);
+        cache_.StoreTop(std::string(statistic), top, epoch);
+        const auto from = std::min(top.size(), static_cast<std::size_t>(start));
+        const auto to = std::min(top.size(), from + static_cast<std::size_t>(max));
+        return std::vector<LeaderboardEntry>(top.begin() + static_cast<std::ptrdiff_t>(from),
+                                             top.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+
+    // One statement: the ranked rows with their names.
+    std::vector<LeaderboardEntry> Page(std::string_view statistic, std::int64_t start, int max) {
         auto db = readers_.Acquire();
-        std::vector<RankedRow> rows;
-        {
-            auto q = db->Query(
-                "SELECT account, value, seq FROM statistics WHERE name = ?1 "
-                "ORDER BY value DESC, seq ASC LIMIT ?2 OFFSET ?3");
-            q.Bind(1, statistic).Bind(2, std::int64_t{max}).Bind(3, start);
-            while (q.Step()) rows.push_back(RankedRow{q.Int(0), static_cast<std::int32_t>(q.Int(1)), q.Int(2)});
+        auto q = db->Query(
+            "SELECT s.value, a.player_id, a.display_name FROM statistics s LEFT JOIN accounts a ON a.id = s.account "
+            "WHERE s.name = ?1 ORDER BY s.value DESC, s.seq ASC LIMIT ?2 OFFSET ?3");
+        q.Bind(1, statistic).Bind(2, std::int64_t{max}).Bind(3, start);
+        std::vector<LeaderboardEntry> out;
+        while (q.Step()) {
+            LeaderboardEntry e;
+            e.position = start + static_cast<std::int64_t>(out.size());
+            e.value = static_cast<std::int32_t>(q.Int(0));
+            e.playerId = q.Text(1);
+            e.displayName = q.Text(2);
+            out.push_back(std::move(e));
         }
-        return Named(*db, rows, start);
+        return out;
     }
 
     std::vector<LeaderboardEntry> LeaderboardAround(std::string_view statistic, std::int64_t account,
                                                     int max) override {
         auto db = readers_.Acquire();
+        ReadTransaction snapshot(*db);
         RankedRow me{};
         {
             auto q = db->Query("SELECT value, seq FROM statistics WHERE account = ?1 AND name = ?2");
@@ -546,6 +675,8 @@ public:
                     ++buckets[{level, BucketOf(RankKey(p.value), level)}];
             }
             for (const auto& [where, entries] : buckets) AddToBucket(db, statistic, where.first, where.second, entries);
+            pending_.boards.emplace_back(statistic);
+            pending_.any = true;
         });
     }
 
@@ -556,14 +687,92 @@ private:
         return q.Int(0);
     }
 
-    static void InsertTicket(SqliteConnection& db, TicketKind kind, std::string_view hash, std::int64_t subject,
+    // Stores a ticket and drops the subject's oldest beyond kTicketsPerSubject,
+    // in the caller's transaction. created_ms is kept strictly rising per
+    // subject (a login in the same millisecond counts one later), so "oldest"
+    // is always exact.
+    void InsertTicket(SqliteConnection& db, TicketKind kind, std::string_view hash, std::int64_t subject,
                              std::int64_t nowMs) {
-        db.Query("INSERT INTO tickets (hash, kind, subject, created_ms, last_used_ms) VALUES (?1, ?2, ?3, ?4, ?4)")
+        const auto k = static_cast<std::int64_t>(kind);
+        db.Query(
+              "INSERT INTO tickets (hash, kind, subject, created_ms, last_used_ms) "
+              "VALUES (?1, ?2, ?3, max(?4, coalesce((SELECT max(created_ms) + 1 FROM tickets "
+              "WHERE subject = ?3 AND kind = ?2), ?4)), ?4)")
             .Bind(1, hash)
-            .Bind(2, static_cast<std::int64_t>(kind))
+            .Bind(2, k)
             .Bind(3, subject)
             .Bind(4, nowMs)
             .Run();
+        auto dropped = db.Query(
+            "DELETE FROM tickets WHERE subject = ?1 AND kind = ?2 AND created_ms < "
+            "(SELECT created_ms FROM tickets WHERE subject = ?1 AND kind = ?2 "
+            " ORDER BY created_ms DESC LIMIT 1 OFFSET ?3) RETURNING hash");
+        dropped.Bind(1, subject).Bind(2, k).Bind(3, std::int64_t{kTicketsPerSubject - 1});
+        while (dropped.Step()) {
+            pending_.tickets.push_back(dropped.Text(0));
+            pending_.any = true;
+        }
+    }
+
+    // --- keeping the read cache exact -------------------------------------------
+
+    static std::int64_t ReadGeneration(SqliteConnection& db) {
+        auto q = db.Query("SELECT value FROM counters WHERE name = 'cache_generation'");
+        return q.Step() ? q.Int(0) : 0;
+    }
+
+    // Writer thread, inside the batch: one bump of the generation when the
+    // batch changed anything the caches hold, so other processes notice.
+    void BeforeCommit(SqliteConnection& db) {
+        pending_.bumped.reset();
+        if (!pending_.any) return;
+        auto q = db.Query("UPDATE counters SET value = value + 1 WHERE name = 'cache_generation' RETURNING value");
+        if (q.Step()) pending_.bumped = q.Int(0);
+    }
+
+    // Writer thread, after the commit and before any caller is answered.
+    void AfterCommit(bool committed) {
+        // Applied even when the batch failed: a drop too many is harmless.
+        for (const auto& [statistic, value] : pending_.raises) cache_.RaisedEntry(statistic, value);
+        for (const auto& statistic : pending_.boards) cache_.DropBoard(statistic);
+        if (pending_.allBoards) cache_.DropAllBoards();
+        for (const auto& hash : pending_.tickets) cache_.DropTicket(hash);
+        if (pending_.idleCutoffMs) cache_.DropTicketsIdleBefore(*pending_.idleCutoffMs);
+        if (committed && pending_.bumped) {
+            // Another process wrote since our last bump: its changes may be
+            // anywhere.
+            if (*pending_.bumped - 1 != knownGeneration_.load()) cache_.DropAll();
+            knownGeneration_ = *pending_.bumped;
+        }
+        pending_ = Pending{};
+    }
+
+    // Readers: notices another process's writes (a changed generation that
+    // this store did not write) at most foreignWriteCheck after they commit.
+    static std::int64_t SteadyMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    bool ForeignCheckDue() const {
+        return foreignCheckMs_ >= 0 && SteadyMs() - lastForeignCheckMs_.load() >= foreignCheckMs_;
+    }
+
+    void CheckForeignWrites() {
+        if (foreignCheckMs_ < 0) return;
+        const std::int64_t now = SteadyMs();
+        std::int64_t last = lastForeignCheckMs_.load();
+        if (now - last < foreignCheckMs_ || !lastForeignCheckMs_.compare_exchange_strong(last, now)) return;
+        std::int64_t generation = 0;
+        {
+            auto db = readers_.Acquire();
+            generation = ReadGeneration(*db);
+        }
+        if (generation != knownGeneration_.load()) {
+            cache_.DropAll();
+            knownGeneration_ = generation;
+        }
     }
 
     static std::optional<SavedGame> ReadSavedGame(SqliteConnection& db, std::int64_t platformAccount,
@@ -664,28 +873,57 @@ private:
         return out;
     }
 
-    // Turns ranked rows into entries, positions counting from `first`.
+    // Turns ranked rows into entries, positions counting from `first`: one
+    // statement for all the names.
     static std::vector<LeaderboardEntry> Named(SqliteConnection& db, const std::vector<RankedRow>& rows,
                                                std::int64_t first) {
+        std::string ids = "[";
+        for (const auto& r : rows) {
+            if (ids.size() > 1) ids += ',';
+            ids += std::to_string(r.account);
+        }
+        ids += ']';
+        std::map<std::int64_t, std::pair<std::string, std::string>> names;
+        auto q = db.Query("SELECT id, player_id, display_name FROM accounts WHERE id IN (SELECT value FROM json_each(?1))");
+        q.Bind(1, ids);
+        while (q.Step()) names.emplace(q.Int(0), std::make_pair(q.Text(1), q.Text(2)));
         std::vector<LeaderboardEntry> out;
         out.reserve(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            auto q = db.Query("SELECT player_id, display_name FROM accounts WHERE id = ?1");
-            q.Bind(1, rows[i].account);
             LeaderboardEntry e;
             e.position = first + static_cast<std::int64_t>(i);
             e.value = rows[i].value;
-            if (q.Step()) {
-                e.playerId = q.Text(0);
-                e.displayName = q.Text(1);
+            if (auto it = names.find(rows[i].account); it != names.end()) {
+                e.playerId = it->second.first;
+                e.displayName = it->second.second;
             }
             out.push_back(std::move(e));
         }
         return out;
     }
 
+    // What the jobs of the batch being written changed (writer thread only).
+    struct Pending {
+        bool any = false;
+        std::vector<std::pair<std::string, std::int32_t>> raises;
+        std::vector<std::string> boards;
+        bool allBoards = false;
+        std::vector<std::string> tickets;
+        std::optional<std::int64_t> idleCutoffMs;
+        std::optional<std::int64_t> bumped;
+    };
+
     ReaderPool readers_;
+    ReadCache cache_;
+    Pending pending_;
+    std::atomic<std::int64_t> knownGeneration_{0};
+    const std::int64_t foreignCheckMs_;
+    std::atomic<std::int64_t> lastForeignCheckMs_{0};
     std::unique_ptr<GroupCommit> writer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool closing_ = false;
+    std::thread checkpointer_;
 };
 
 } // namespace

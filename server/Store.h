@@ -21,6 +21,7 @@
 // value as a parameter and never builds SQL from input.
 #include "server/Crypto.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,6 +55,10 @@ struct LoginOutcome {
 };
 
 enum class TicketKind { Session = 0, Platform = 1 };
+
+// Tickets an account (or platform account) keeps of each kind; a login past
+// this drops the oldest in the same transaction.
+inline constexpr int kTicketsPerSubject = 8;
 
 struct TicketRecord {
     std::int64_t subject = 0; // account id (session) or platform account id
@@ -131,7 +136,8 @@ public:
     // --- accounts and tickets ---------------------------------------------
     // Finds the account of `customId` (creating it with `newPlayerId` when
     // asked and absent) and stores a session ticket for it in the same
-    // transaction. nullopt: no such account and `create` false.
+    // transaction, dropping its oldest beyond kTicketsPerSubject. nullopt: no
+    // such account and `create` false.
     virtual std::optional<LoginOutcome> LoginCustomId(std::string_view customId, bool create,
                                                       std::string_view newPlayerId, std::string_view ticketHash,
                                                       std::int64_t nowMs) = 0;
@@ -143,6 +149,7 @@ public:
     virtual void SetBan(std::int64_t account, bool banned, std::int64_t nowMs) = 0;
     virtual void SetScoreAdd(std::int64_t account, std::int32_t scoreAdd, std::int64_t nowMs) = 0;
 
+    // Also keeps the subject to kTicketsPerSubject tickets of the kind.
     virtual void CreateTicket(TicketKind kind, std::string_view hash, std::int64_t subject, std::int64_t nowMs) = 0;
     virtual std::optional<TicketRecord> FindTicket(TicketKind kind, std::string_view hash) = 0;
     // Records a use (the caller does so at most once a minute a ticket).
@@ -164,6 +171,15 @@ public:
     virtual std::vector<StatisticValue> PostStatistics(std::int64_t account, const std::vector<StatisticValue>& values,
                                                        std::int64_t nowMs) = 0;
     virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view statistic, std::int64_t start, int max) = 0;
+
+    // --- answers from memory (a store without copies in memory says nullopt) --
+    // Never touch the database, so the HTTP layer may call them on its event
+    // threads; nullopt sends the caller the ordinary way.
+    // The ticket when its copy is held.
+    virtual std::optional<TicketRecord> FindTicketInMemory(TicketKind, std::string_view) { return std::nullopt; }
+    // The version of the board's top held in memory: equal versions of one
+    // statistic mean equal Leaderboard() answers for pages inside the top.
+    virtual std::optional<std::uint64_t> TopVersion(std::string_view) { return std::nullopt; }
     // Up to `max` entries with the player's own as near the middle as the
     // ends of the board allow; empty when the player has no entry.
     virtual std::vector<LeaderboardEntry> LeaderboardAround(std::string_view statistic, std::int64_t account,
@@ -198,6 +214,12 @@ struct SqliteOptions {
     // How long a connection waits for another process's write lock (the
     // administration commands) before a call fails.
     int busyTimeoutMs = 5000;
+    // How soon the in-memory top of the boards and the tickets notice writes
+    // made by another process on the same file (the administration commands,
+    // a second instance): the database's generation is read at most this
+    // often. Zero reads it on every cached read (exact across processes);
+    // negative never (this store is the file's only writer).
+    std::chrono::milliseconds foreignWriteCheck = std::chrono::seconds(1);
 };
 
 // Opens (creating when absent) and migrates the SQLite database at `path`.

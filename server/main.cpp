@@ -18,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <pthread.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -31,7 +32,17 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
     return true;
 }
 
+// Every connection is a descriptor: take all the process may have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int Serve(dls::ServerOptions options) {
+    RaiseDescriptorLimit();
     // Block the stop signals in every thread the server starts; this thread
     // takes them with sigwait and stops the server in an orderly way.
     sigset_t stopSignals;
@@ -61,16 +72,41 @@ int main(int argc, char** argv) {
     std::string database = "backend.sqlite3";
     std::string titleId = "dragonlanes";
     std::string logLevel = "info";
-    int threads = 128;
+    int threads = 0;
+    int writeThreads = 0;
+    std::size_t maxConnections = 20000;
+    std::size_t maxPerAddress = 256;
+    int headerTimeoutMs = 5000;
+    int bodyTimeoutMs = 10000;
+    int idleTimeoutMs = 5000;
     double loginBurst = 10;
     double loginPerMinute = 10;
     app.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free port)")->capture_default_str();
     app.add_option("--database", database, "SQLite database file")->capture_default_str();
     app.add_option("--title-id", titleId, "the title id logins must name")->capture_default_str();
     app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->capture_default_str();
-    app.add_option("--threads", threads, "connections served at once")
+    app.add_option("--threads", threads, "handler threads for the database work (0: one per core)")
         ->capture_default_str()
-        ->check(CLI::Range(1, 4096));
+        ->check(CLI::Range(0, 1024));
+    app.add_option("--write-threads", writeThreads,
+                   "handler threads for writes, which wait on the disk (0: four per read thread)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 4096));
+    app.add_option("--max-connections", maxConnections, "connections open at once")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--max-connections-per-address", maxPerAddress, "connections open at once from one address")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--header-timeout-ms", headerTimeoutMs, "a request head must arrive within this of its first byte")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
+    app.add_option("--body-timeout-ms", bodyTimeoutMs, "a request body must arrive within this of its head")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
+    app.add_option("--idle-timeout-ms", idleTimeoutMs, "an open connection may wait this long for a request")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
     app.add_option("--login-burst", loginBurst, "login attempts an address may make at once")->capture_default_str();
     app.add_option("--login-per-minute", loginPerMinute, "login attempts an address earns a minute")
         ->capture_default_str();
@@ -125,6 +161,12 @@ int main(int argc, char** argv) {
             options.databasePath = database;
             options.titleId = titleId;
             options.threads = threads;
+            options.writeThreads = writeThreads;
+            options.maxConnections = maxConnections;
+            options.maxConnectionsPerAddress = maxPerAddress;
+            options.headerTimeout = std::chrono::milliseconds(headerTimeoutMs);
+            options.bodyTimeout = std::chrono::milliseconds(bodyTimeoutMs);
+            options.idleTimeout = std::chrono::milliseconds(idleTimeoutMs);
             options.loginLimit.burst = loginBurst;
             options.loginLimit.perMinute = loginPerMinute;
             return Serve(options);

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace dlstest {
 namespace {
@@ -111,6 +112,38 @@ TEST_F(Accounts, TicketsAreStoredOnlyAsHashes) {
     std::ifstream file(dir.File("backend.sqlite3"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(bytes.find(ticket), std::string::npos);
+}
+
+TEST_F(Accounts, AnAccountKeepsItsEightNewestTicketsAndPlatformAccountsToo) {
+    // All in one millisecond of the manual clock: "newest" is the login order.
+    std::vector<std::string> tickets;
+    for (int i = 0; i < 11; ++i) tickets.push_back(Login("IDMANYLOGINS"));
+    const std::string other = Login("IDOTHERPLAYER");
+    for (int i = 0; i < 11; ++i) {
+        const int expected = i < 3 ? 401 : 200;
+        EXPECT_EQ(Get("/v1/client/user-data", tickets[static_cast<std::size_t>(i)]).status, expected) << i;
+    }
+    EXPECT_EQ(Get("/v1/client/user-data", other).status, 200);
+
+    const std::string secret = Admin().AddPlatformAccount("device-many");
+    std::vector<std::string> platform;
+    for (int i = 0; i < 9; ++i) {
+        Reply r = Post("/v1/platform/sign-in", {{"account", "device-many"}, {"secret", secret}});
+        ASSERT_EQ(r.status, 200);
+        platform.push_back(r.body["platform_ticket"]);
+    }
+    EXPECT_EQ(Get("/v1/platform/saved-games/slot", platform[0]).status, 401);
+    EXPECT_EQ(Get("/v1/platform/saved-games/slot", platform[1]).Code(), "not_found");
+
+    StopServer();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File("backend.sqlite3").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM tickets", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 8 + 1 + 8);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 TEST_F(Accounts, EachTicketActsOnlyOnItsOwnAccount) {

@@ -220,3 +220,50 @@ TEST_F(Board, ConcurrentPostsAreAllAnsweredAndKeepTheMaximum) {
 
 } // namespace
 } // namespace dlstest
+
+namespace dlstest {
+namespace {
+
+// The top everyone reads is answered from memory; every kind of write that
+// changes it shows in the next read, one from another store on the same
+// file included (checked on every read here).
+class CachedTop : public Board {
+protected:
+    dls::ServerOptions Configure(dls::ServerOptions o) override {
+        o.foreignWriteCheck = std::chrono::milliseconds(0);
+        return o;
+    }
+    json First(const std::string& ticket) { return Top(ticket, "&max=1").body["entries"][0]; }
+};
+
+TEST_F(CachedTop, EveryWriteThatChangesTheTopShowsInTheNextRead) {
+    std::vector<int> values;
+    for (int i = 0; i < 120; ++i) values.push_back(i * 10); // the 100th best is 200
+    const auto t = Players(values);
+    const std::string& p5 = t[5];
+    ASSERT_EQ(Top(p5, "&max=100").body["entries"].size(), 100u);
+    EXPECT_EQ(First(p5)["display_name"], "P119");
+
+    // A raise that stays below the kept top leaves it as it was.
+    ASSERT_EQ(PostStatistic(p5, "ScoreDistance3", 150).status, 200);
+    const Reply below = Top(p5, "&max=100");
+    EXPECT_EQ(below.body["entries"][99]["display_name"], "P20");
+    EXPECT_EQ(Around(p5, 1).body["entries"][0]["value"], 150);
+
+    ASSERT_EQ(PostStatistic(p5, "ScoreDistance3", 5000).status, 200);
+    EXPECT_EQ(First(p5)["display_name"], "P5");
+    EXPECT_EQ(First(p5)["value"], 5000);
+    EXPECT_EQ(Top(p5, "&start=99&max=1").body["entries"][0]["display_name"], "P21");
+
+    ASSERT_EQ(Post("/v1/client/display-name", {{"display_name", "Renamed"}}, p5).status, 200);
+    EXPECT_EQ(First(p5)["display_name"], "Renamed");
+
+    auto other = dls::OpenSqliteStore(dir.File("backend.sqlite3"));
+    other->BulkLoad("ScoreDistance3", {dls::BulkPlayer{"IDOUTSIDER", "00000000000000aa", "Outsider", 9999}}, kStartMs);
+    other->Close();
+    EXPECT_EQ(First(p5)["display_name"], "Outsider");
+    EXPECT_EQ(Top(p5, "&start=1&max=1").body["entries"][0]["display_name"], "Renamed");
+}
+
+} // namespace
+} // namespace dlstest
