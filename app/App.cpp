@@ -17,6 +17,7 @@
 #include "game/ads/AdsManeger.h"
 #include "game/tuning/DataFile.h"
 #include "game/record/DataPlayer.h"
+#include "game/record/DataPlayerTime.h"
 #include "game/localization/LangManager.h"
 #include "game/persistence/SaveLib.h"
 #include "game/scenes/GameScene.h"
@@ -35,6 +36,9 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The rate of the sounds nobody hears in the bot's headless runs.
+constexpr int kBotSoundSampleRate = 800;
 
 // --screenshot with neither --frames nor a script: one second at 60 frames.
 constexpr std::int64_t kScreenshotFrames = 60;
@@ -98,6 +102,8 @@ int Prepare(const Options& options, Config& config, RunPlan& plan, fs::path& dat
     if (options.headless && options.screenshot)
         return BadInput("--screenshot needs a window; headless runs draw nothing (drop --headless, or use xvfb-run)");
     if (options.runs && !options.autoplay) return BadInput("--runs counts the bot's runs: add --autoplay");
+    if ((options.botSkill || options.noRefill) && !options.autoplay)
+        return BadInput("--bot-skill and --no-refill set how the bot plays: add --autoplay");
     if (options.frames && options.script) return BadInput("--frames and --script don't go together: the script runs the frames");
 
     if (options.script) {
@@ -142,6 +148,12 @@ std::string NoDisplay(const std::string& why) {
     return reason + "; run with --headless to play without a window";
 }
 
+// The bot's own headless runs (no script looking on) draw nothing, hear
+// nothing and make no backend call: no render list is built, the sounds are
+// made at a low rate with the same lengths, and the embedded backend starts
+// only if something asks for it.
+bool BotOnly(const Options& options) { return options.headless && options.autoplay && !options.script; }
+
 std::unique_ptr<plat::Host> OpenHost(const Options& options, const Config& config, int& exitCode) {
     if (!options.headless && !DisplayAvailable(ProcessEnvironment())) {
         exitCode = BadInput(NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set"));
@@ -151,6 +163,7 @@ std::unique_ptr<plat::Host> OpenHost(const Options& options, const Config& confi
         plat::HeadlessOptions headless;
         headless.width = config.window.width;
         headless.height = config.window.height;
+        headless.draw = !BotOnly(options);
         return plat::MakeHeadlessHost(headless);
     }
     plat::SdlHostOptions sdl;
@@ -243,6 +256,10 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
         game.report = [](const std::string& line) { std::cout << line << std::endl; };
     }
     game.runFinished = [&hooks] { hooks.CountRun(); };
+    game.botSkill = options.botSkill.value_or("");
+    game.botStopOnNoEnergy = options.noRefill;
+    game.botStopped = [&host] { host.RequestQuit(); };
+    if (BotOnly(options)) game.soundSampleRate = kBotSoundSampleRate;
     dl::RegisterGameScene(scenes, game);
     hooks.Boot(dl::LangManager::LanguageForCode(StartLanguage(config, host.services())));
     int code = kExitOk;
@@ -252,7 +269,11 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
         std::cerr << "dragonlanes: " << error.what() << '\n';
         return kExitBadInput;
     }
-    if (dl::DataPlayer::dataPlayer) dl::SaveLib::WriteSave();
+    if (dl::DataPlayer::dataPlayer) {
+        // Leaving stamps the session's end, as the lobby's autosave would have.
+        if (dl::DataPlayer::dataPlayer->FirstStudy) dl::DataPlayer::dataPlayer->lastSession = dl::FormatSessionTime(dl::LocalNow());
+        dl::SaveLib::WriteSave();
+    }
     return code;
 }
 
@@ -285,11 +306,15 @@ int Main(int argc, char** argv) {
     eng::Log::Info("dragonlanes " + std::string(DL_VERSION) + ", seed " + std::to_string(seed) +
                    (options.headless ? ", headless" : "") + ", data in " + dataDir.string());
 
-    Services services(config, dataDir, options.seed);
+    Services services(config, dataDir, options.seed, !BotOnly(options));
     {
         eng::WorldOptions worldOptions;
         worldOptions.seed = seed;
         eng::World world(worldOptions);
+        if (options.clockStart) {
+            const dl::LocalDateTime start{std::chrono::duration_cast<std::chrono::milliseconds>(options.clockStart->time_since_epoch())};
+            dl::SimulateClock(start, [&world] { return world.time().unscaledTime; });
+        }
         host->Attach(world);
         eng::AttachAudioMixer(world, mixer);
         {
@@ -305,6 +330,7 @@ int Main(int argc, char** argv) {
             }
         }
         host->Detach(world);
+        if (options.clockStart) dl::SimulateClock({}, {});
     }
     return exitCode;
 }

@@ -21,9 +21,9 @@ RectTransform* RectTransform::parentRect() const {
 
 bool RectTransform::IsCanvasRoot(Rect& out) const {
     const GameObject* go = gameObject();
-    if (!go) return false;
+    if (!go || parentRect()) return false;  // the parent test first: it is the cheaper one
     Canvas* c = go->GetComponent<Canvas>();
-    if (!c || parentRect()) return false;
+    if (!c) return false;
     const Vec2 size = c->size();
     out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     return true;

@@ -44,6 +44,20 @@ float AutoPilot::LaneX(int lane) const {
     return t ? t->position().x : 0.0f;
 }
 
+// What a spawned object is does not change while it lives; the lookup of its
+// components is made once per object.
+const AutoPilot::Seen& AutoPilot::Classify(const eng::GameObject& o) const {
+    const eng::ObjectId id = o.instanceId();
+    const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
+    auto [it, fresh] = seen_.try_emplace(key);
+    if (fresh) {
+        const eng::Collider* c = o.GetComponentInChildren<eng::Collider>();
+        it->second.obstacle = (c ? c->gameObject()->layer : o.layer) == CombatLayers::Obstacle;
+        if (!it->second.obstacle) it->second.up = o.GetComponentInChildren<PowerUpObject>();
+    }
+    return it->second;
+}
+
 AutoPilot::Decision AutoPilot::Decide() const {
     Decision d;
     const PlayerController* p = pc.get();
@@ -52,6 +66,9 @@ AutoPilot::Decision AutoPilot::Decide() const {
     d.lane = std::clamp(p->currentTransform, 1, std::max(1, lanes));
     if (lanes < 2) return d;
     const float halfLane = std::abs(LaneX(2) - LaneX(1)) * 0.5f;
+    const float dangerDepth = tuning.dangerDepth * skill.sightDepth;
+    const float crystalDepth = tuning.crystalDepth * skill.sightDepth;
+    const float seenDepth = std::max(dangerDepth, skill.collectSkill > 0.0f ? crystalDepth : 0.0f);
     const float dragonZ = p->transform()->position().z;
 
     std::vector<LaneView> view(static_cast<std::size_t>(lanes + 1));
@@ -62,24 +79,23 @@ AutoPilot::Decision AutoPilot::Decide() const {
             if (!o->activeInHierarchy()) continue;
             const eng::Vec3 at = child->position();
             const float ahead = at.z - dragonZ;
-            if (ahead < -2.0f) continue;
+            if (ahead < -2.0f || ahead > seenDepth) continue;
             int lane = 0;
             for (int i = 1; i <= lanes; ++i)
                 if (std::abs(at.x - LaneX(i)) <= halfLane) lane = i;
             if (lane == 0) continue;  // the borders, or between the lanes
             LaneView& v = view[static_cast<std::size_t>(lane)];
-            const eng::Collider* c = o->GetComponentInChildren<eng::Collider>();
-            const int layer = c ? c->gameObject()->layer : o->layer;
-            if (layer == CombatLayers::Obstacle) {
-                if (ahead < tuning.dangerDepth) v.nearestRock = std::min(v.nearestRock, ahead);
-            } else if (const PowerUpObject* up = o->GetComponentInChildren<PowerUpObject>()) {
-                if (ahead < tuning.crystalDepth) v.value += up->idObject == PowerUpObject::Crystal ? 1.0f : 3.0f;
+            const Seen& seen = Classify(*o);
+            if (seen.obstacle) {
+                if (ahead < dangerDepth) v.nearestRock = std::min(v.nearestRock, ahead);
+            } else if (seen.up && skill.collectSkill > 0.0f && ahead < crystalDepth) {
+                v.value += skill.collectSkill * (seen.up->idObject == PowerUpObject::Crystal ? 1.0f : 3.0f);
             }
         }
     }
 
     // Safe lanes first, then the most value, then the shortest way there.
-    auto blocked = [&](int lane) { return view[static_cast<std::size_t>(lane)].nearestRock < tuning.dangerDepth; };
+    auto blocked = [&](int lane) { return view[static_cast<std::size_t>(lane)].nearestRock < dangerDepth; };
     const int here = d.lane;
     int best = here;
     float bestScore = -1e9f;
@@ -98,7 +114,7 @@ AutoPilot::Decision AutoPilot::Decide() const {
     }
     d.lane = best;
     const LaneView& mine = view[static_cast<std::size_t>(here)];
-    d.jump = best == here && blocked(here) && mine.nearestRock < tuning.jumpDepth;
+    d.jump = best == here && blocked(here) && mine.nearestRock < tuning.jumpDepth * skill.sightDepth;
     return d;
 }
 
@@ -107,7 +123,10 @@ bool AutoPilot::Press(int key) {
     return j && j->OnKey(static_cast<eng::Key>(key));
 }
 
-void AutoPilot::Awake() { loop = BotLoopTuning::Load(); }
+void AutoPilot::Awake() {
+    loop = BotLoopTuning::Load();
+    rng_.Seed(world().random().seed() ^ 0xB07B07B07ull);
+}
 
 bool AutoPilot::Tap(const char* name) {
     eng::EventSystem* es = eng::EventSystem::current();
@@ -131,6 +150,7 @@ void AutoPilot::Update() {
 void AutoPilot::StartRun() {
     phase_ = Phase::Flight;
     stats_ = RunStats{};
+    seen_.clear();
     banked_ = Banked{};
     stats_.flying = true;
     stats_.guided = Record() && !Record()->FirstStudy;
@@ -168,7 +188,17 @@ void AutoPilot::InLobby() {
         Tap("TpTx");
         return;
     }
-    if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+    if (rec->Energy < gm->RunCost()) {
+        if (stopOnNoEnergy) {
+            if (stoppedForEnergy_) return;
+            stoppedForEnergy_ = true;
+            const nlohmann::json line = {{"stop", "energy"}, {"energy", static_cast<int>(rec->Energy)}, {"level", static_cast<int>(rec->Level)}};
+            if (report) report(line.dump());
+            if (stopped) stopped();
+            return;
+        }
+        rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+    }
     Tap("StartGame");
 }
 
@@ -228,11 +258,21 @@ void AutoPilot::InFlight() {
     if (now < nextMove_) return;
     if (gm->floatSupers >= 1.0f && gm->SuperGame && gm->SuperGame->activeSelf()) Press(static_cast<int>(eng::Key::E));
     const Decision d = Decide();
+    const bool wantsMove = d.lane != pc->currentTransform || (d.jump && !pc->isJump);
+    if (!wantsMove) {
+        needSince_ = -1.0;
+        return;
+    }
+    // A player reacts a moment after the need shows.
+    if (needSince_ < 0.0) needSince_ = now;
+    if (now - needSince_ < skill.reactionSeconds) return;
+    needSince_ = -1.0;
     // Inverted control swaps the sides of a swipe once the tutorial is over.
     const DataPlayer* rec = Record();
     const bool inverted = rec && rec->InvertControl && !pc->TutorialStage();
     if (d.lane != pc->currentTransform) {
-        const bool left = d.lane < pc->currentTransform;
+        bool left = d.lane < pc->currentTransform;
+        if (skill.wrongLaneChance > 0.0f && rng_.NextDouble() < skill.wrongLaneChance) left = !left;
         Press(static_cast<int>(left != inverted ? eng::Key::Left : eng::Key::Right));
         nextMove_ = now + tuning.reactionSeconds;
     } else if (d.jump && !pc->isJump) {
@@ -343,7 +383,7 @@ void AutoPilot::FinishRun() {
     // Ready the next run: the tutorial's lobby steps are the bot's to skip.
     if (rec) {
         if (!rec->FirstStudy) rec->FirstStudy = true;
-        if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+        if (!stopOnNoEnergy && rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     }
     stats_.flying = false;
     phase_ = Phase::Lobby;

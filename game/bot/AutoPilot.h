@@ -29,6 +29,17 @@
 // and plays again. A run that passes maxRunSeconds is left through the pause
 // panel (its crystals wait for the next results, as a player's would).
 //
+// How well it flies is its skill (BotSkill, a profile of the file's
+// "skills"): it moves reactionSeconds after it first sees the need, a move
+// goes the wrong way with wrongLaneChance, crystals weigh collectSkill in its
+// lane choice, and it sees sightDepth of the depths above. Its draws come
+// from its own generator, seeded from the world's seed, so the game's own
+// draws are the same as without a bot.
+//
+// With stopOnNoEnergy, a lobby whose energy can't pay the next run ends the
+// bot's play instead of a refill: it reports {"stop": "energy", "energy",
+// "level"} once and calls stopped.
+//
 // Once the lobby has settled after a run it reports one JSON line — {"run",
 // "distance", "crystals", "pickups", "kills", "duration", "location",
 // "guided", "continues", "continueCost", "banked", "xp", "egg", "x2",
@@ -44,14 +55,17 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/bot/BotTuning.h"
 #include "game/combat/JoystickRunner.h"
 #include "game/combat/PlayerController.h"
+#include "game/combat/PowerUpObject.h"
 #include "game/director/GameMeneger.h"
 
 namespace dl {
@@ -63,8 +77,11 @@ public:
     eng::Ref<JoystickRunner> joystick;
     BotFlightTuning tuning;       // how it flies (data/tuning/bot.json "flight")
     BotLoopTuning loop;           // how it ends a run (data/tuning/bot.json, read in Awake)
+    BotSkill skill;               // how well it flies (flawless unless a profile is set)
+    bool stopOnNoEnergy = false;  // out of energy: stop playing instead of refilling
     std::function<void(const std::string&)> report;
     std::function<void()> runFinished;
+    std::function<void()> stopped;  // with stopOnNoEnergy: energy can't pay a run
 
     // Runs reported in this process (the count survives scene loads).
     static inline int runsReported = 0;
@@ -122,6 +139,11 @@ private:
     bool Tap(const char* name);
     bool Press(int key);   // eng::Key as int: through the touch area's input code
     float LaneX(int lane) const;
+    struct Seen {
+        bool obstacle = false;
+        const PowerUpObject* up = nullptr;
+    };
+    const Seen& Classify(const eng::GameObject& o) const;
 
     RunStats stats_;
     Banked banked_;
@@ -134,6 +156,10 @@ private:
     bool resultsSeen_ = false;
     bool x2Tried_ = false;
     bool plainClaimTapped_ = false;
+    bool stoppedForEnergy_ = false;
+    double needSince_ = -1.0;     // game time: when the move now wanted was first seen
+    eng::Random rng_;             // the skill's draws (wrong lanes)
+    mutable std::unordered_map<std::uint64_t, Seen> seen_;  // spawned objects by instance id
 };
 
 } // namespace dl

@@ -54,6 +54,7 @@
 #include "engine/ui/Text.h"
 #include "game/record/CardData.h"
 #include "game/record/DataPlayer.h"
+#include "game/record/DataPlayerTime.h"
 #include "game/record/SafeFloat.h"
 #include "game/record/SafeInt.h"
 
@@ -325,6 +326,11 @@ public:
     static int LevelCrystals(int level);        // 1025·L
     // Energy for `seconds` spent offline (the boot calls it before the scene).
     static void TimeOfflineEnergy(DataPlayer& rec, double seconds);
+    // The boot's offline catch-up for the time since the record's
+    // lastSession (none when it can't be read, or lies after `now`): the
+    // energy, and once the tutorial is done the incubator seats, the mission
+    // renewal and the daily reward count down; lastSession becomes `now`.
+    static void TimeOffline(DataPlayer& rec, LocalDateTime now);
 
     // Crystal purchase window.
     using CallBuyVoid = std::function<void(int id, SafeInt count)>;

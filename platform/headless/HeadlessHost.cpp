@@ -34,7 +34,7 @@ HeadlessHost::~HeadlessHost() {
 
 void HeadlessHost::Attach(eng::World& world) {
     attached_ = &world;
-    world.SetRenderHook([this](eng::World& w) { Render(w); });
+    if (options_.draw) world.SetRenderHook([this](eng::World& w) { Render(w); });
     eng::PlatformServices::Set(&services_);
     resizePending_ = true;
 }
