@@ -8,6 +8,7 @@
 #include "engine/services/Ads.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdsManeger.h"
+#include "game/combat/Bullet.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/JoystickRunner.h"
@@ -35,6 +36,15 @@ struct LaneView {
     float value = 0.0f;        // crystals and power-ups within reach
 };
 
+// A lane change takes under 0.2 s; the world moves 50 steps a second; a rock
+// is passed safely with this many units to spare.
+constexpr float kLaneChangeSeconds = 0.2f;
+constexpr float kStepsPerSecond = 50.0f;
+constexpr float kRockMargin = 12.0f;
+// Between two blocked lanes a move is worth it only for this much more room
+// per lane changed (else the bot stays and jumps).
+constexpr float kBlockedMoveCost = 40.0f;
+
 } // namespace
 
 float AutoPilot::LaneX(int lane) const {
@@ -53,9 +63,22 @@ const AutoPilot::Seen& AutoPilot::Classify(const eng::GameObject& o) const {
     if (fresh) {
         const eng::Collider* c = o.GetComponentInChildren<eng::Collider>();
         it->second.obstacle = (c ? c->gameObject()->layer : o.layer) == CombatLayers::Obstacle;
-        if (!it->second.obstacle) it->second.up = o.GetComponentInChildren<PowerUpObject>();
+        if (!it->second.obstacle) {
+            const Bullet* b = o.GetComponent<Bullet>();
+            it->second.shot = b && b->fraction == Fraction::Enemys;
+            if (!it->second.shot) it->second.up = o.GetComponentInChildren<PowerUpObject>();
+        }
     }
     return it->second;
+}
+
+// A crystal counts 1, a power-up 3. The rocket lifts the rocks ahead to its
+// own flight height, so after its safe first second it mostly ends the run:
+// a player who has learnt that steers clear of it.
+float AutoPilot::PickupValue(int kind) const {
+    if (kind == PowerUpObject::Crystal) return 1.0f;
+    if (kind == PowerUpObject::RocketKind && skill.avoidsRocket) return -3.0f;
+    return 3.0f;
 }
 
 AutoPilot::Decision AutoPilot::Decide() const {
@@ -68,7 +91,8 @@ AutoPilot::Decision AutoPilot::Decide() const {
     const float halfLane = std::abs(LaneX(2) - LaneX(1)) * 0.5f;
     const float dangerDepth = tuning.dangerDepth * skill.sightDepth;
     const float crystalDepth = tuning.crystalDepth * skill.sightDepth;
-    const float seenDepth = std::max(dangerDepth, skill.collectSkill > 0.0f ? crystalDepth : 0.0f);
+    const float shotDepth = tuning.shotDepth * skill.sightDepth;
+    const float seenDepth = std::max({dangerDepth, shotDepth, skill.collectSkill > 0.0f ? crystalDepth : 0.0f});
     const float dragonZ = p->transform()->position().z;
 
     std::vector<LaneView> view(static_cast<std::size_t>(lanes + 1));
@@ -88,25 +112,38 @@ AutoPilot::Decision AutoPilot::Decide() const {
             const Seen& seen = Classify(*o);
             if (seen.obstacle) {
                 if (ahead < dangerDepth) v.nearestRock = std::min(v.nearestRock, ahead);
+            } else if (seen.shot) {
+                // An enemy's shot homes until it is close; then a side step dodges it.
+                if (ahead < shotDepth) v.nearestRock = std::min(v.nearestRock, ahead);
             } else if (seen.up && skill.collectSkill > 0.0f && ahead < crystalDepth) {
-                v.value += skill.collectSkill * (seen.up->idObject == PowerUpObject::Crystal ? 1.0f : 3.0f);
+                v.value += skill.collectSkill * PickupValue(seen.up->idObject);
             }
         }
     }
 
     // Safe lanes first, then the most value, then the shortest way there.
+    // World units that come toward the dragon in a second.
+    const float travel = std::max(PlayerController::SpeedJobects, 1.0f) * kStepsPerSecond;
     auto blocked = [&](int lane) { return view[static_cast<std::size_t>(lane)].nearestRock < dangerDepth; };
     const int here = d.lane;
     int best = here;
     float bestScore = -1e9f;
     for (int lane = 1; lane <= lanes; ++lane) {
-        // Only lanes reachable without crossing a blocked one count.
+        // Only lanes reachable without meeting a rock on the way count: a lane
+        // k changes away is crossed about k * kLaneChangeSeconds from now.
         bool path = true;
-        for (int step = here; step != lane; step += lane > here ? 1 : -1)
-            if (step != here && blocked(step)) path = false;
+        for (int step = here; step != lane; step += lane > here ? 1 : -1) {
+            if (step == here) continue;
+            const float when = skill.reactionSeconds + kLaneChangeSeconds * static_cast<float>(std::abs(step - here) + 1);
+            if (view[static_cast<std::size_t>(step)].nearestRock - travel * when < kRockMargin) path = false;
+        }
         if (!path) continue;
-        const float score = (blocked(lane) ? -100.0f : 0.0f) + view[static_cast<std::size_t>(lane)].value -
-                            0.5f * static_cast<float>(std::abs(lane - here));
+        // A blocked lane is a last resort, the one with its rock farthest away
+        // first; crystals never lure the dragon toward a rock.
+        const LaneView& v = view[static_cast<std::size_t>(lane)];
+        const float away = static_cast<float>(std::abs(lane - here));
+        const float score = blocked(lane) ? -1000.0f + v.nearestRock - kBlockedMoveCost * away
+                                          : v.value - 0.5f * away;
         if (score > bestScore) {
             bestScore = score;
             best = lane;
@@ -114,7 +151,8 @@ AutoPilot::Decision AutoPilot::Decide() const {
     }
     d.lane = best;
     const LaneView& mine = view[static_cast<std::size_t>(here)];
-    d.jump = best == here && blocked(here) && mine.nearestRock < tuning.jumpDepth * skill.sightDepth;
+    // The jump has to leave at jumpDepth: a player who reacts late sees the need that much earlier.
+    d.jump = best == here && blocked(here) && mine.nearestRock < tuning.jumpDepth + travel * skill.reactionSeconds;
     return d;
 }
 
@@ -261,12 +299,18 @@ void AutoPilot::InFlight() {
     const bool wantsMove = d.lane != pc->currentTransform || (d.jump && !pc->isJump);
     if (!wantsMove) {
         needSince_ = -1.0;
+        plannedLane_ = 0;
         return;
     }
-    // A player reacts a moment after the need shows.
-    if (needSince_ < 0.0) needSince_ = now;
-    if (now - needSince_ < skill.reactionSeconds) return;
+    // A player reacts a moment after a new need shows; the further swipes of
+    // a move already planned follow at once.
+    const bool planned = d.lane == plannedLane_ && d.lane != pc->currentTransform;
+    if (!planned) {
+        if (needSince_ < 0.0) needSince_ = now;
+        if (now - needSince_ < skill.reactionSeconds) return;
+    }
     needSince_ = -1.0;
+    plannedLane_ = d.lane;
     // Inverted control swaps the sides of a swipe once the tutorial is over.
     const DataPlayer* rec = Record();
     const bool inverted = rec && rec->InvertControl && !pc->TutorialStage();
@@ -300,6 +344,7 @@ nlohmann::json AutoPilot::ReportJson() const {
         {"x2", banked_.x2},
         {"levels", banked_.levels},
         {"levelCrystals", banked_.levelCrystals},
+        {"falls", {{"rock", stats_.rockFalls}, {"shots", stats_.shotFalls}}},
     };
 }
 
@@ -308,6 +353,9 @@ void AutoPilot::OnDeathPanel() {
     // countdown runs out by itself and the results follow.
     if (deathDecided_) return;
     deathDecided_ = true;
+    // A rock ends a flight at once; shots wear the health down.
+    if (gm->HealthDragon > 0.0f) ++stats_.rockFalls;
+    else ++stats_.shotFalls;
     DataPlayer* rec = Record();
     if (!rec || !Shown(gm->DiePanel2) || stats_.continuesPaid >= loop.paidContinues) return;
     const std::int32_t price = gm->dimondHeal;

@@ -13,7 +13,8 @@
 // player, StartGame otherwise. In flight it reads the track ahead the way a
 // player sees it and makes its moves through the touch area's input code
 // (JoystickRunner::OnKey), so the tutorial gating and inverted control apply
-// to it as to a player: it leaves a lane with a rock closer than dangerDepth,
+// to it as to a player: it leaves a lane with a rock closer than dangerDepth
+// (or an enemy's shot closer than shotDepth),
 // prefers the free lane with the most crystals and power-ups, jumps a rock it
 // can't steer around, answers each frozen prompt of the guided run with its
 // move, and fires the ability as soon as the gauge is full.
@@ -32,7 +33,8 @@
 // How well it flies is its skill (BotSkill, a profile of the file's
 // "skills"): it moves reactionSeconds after it first sees the need, a move
 // goes the wrong way with wrongLaneChance, crystals weigh collectSkill in its
-// lane choice, and it sees sightDepth of the depths above. Its draws come
+// lane choice, it sees sightDepth of the depths above, and with avoidsRocket
+// it steers clear of the rocket. Its draws come
 // from its own generator, seeded from the world's seed, so the game's own
 // draws are the same as without a bot.
 //
@@ -43,7 +45,8 @@
 // Once the lobby has settled after a run it reports one JSON line — {"run",
 // "distance", "crystals", "pickups", "kills", "duration", "location",
 // "guided", "continues", "continueCost", "banked", "xp", "egg", "x2",
-// "levels", "levelCrystals"} plus "capped" for a cut run — where banked is
+// "levels", "levelCrystals", "falls": {"rock", "shots"}} plus "capped" for a
+// cut run — where banked is
 // the crystals the results and the claim put on the record, xp the
 // experience they gave, and levels / levelCrystals the level-ups taken since
 // the previous line. So over any number of runs the record's crystals are
@@ -99,6 +102,8 @@ public:
         double duration = 0.0;      // of the flight, until the results or the exit
         std::int32_t crystals = 0;  // collected so far (with any carried from a run left by the pause)
         int continuesPaid = 0;
+        int rockFalls = 0;          // death panels after a rock
+        int shotFalls = 0;          // death panels after the health ran out
         std::int32_t continueCost = 0;
         bool capped = false;
     };
@@ -141,9 +146,11 @@ private:
     float LaneX(int lane) const;
     struct Seen {
         bool obstacle = false;
+        bool shot = false;  // an enemy's
         const PowerUpObject* up = nullptr;
     };
     const Seen& Classify(const eng::GameObject& o) const;
+    float PickupValue(int kind) const;
 
     RunStats stats_;
     Banked banked_;
@@ -158,6 +165,7 @@ private:
     bool plainClaimTapped_ = false;
     bool stoppedForEnergy_ = false;
     double needSince_ = -1.0;     // game time: when the move now wanted was first seen
+    int plannedLane_ = 0;         // the lane a move under way is heading for (0: none)
     eng::Random rng_;             // the skill's draws (wrong lanes)
     mutable std::unordered_map<std::uint64_t, Seen> seen_;  // spawned objects by instance id
 };

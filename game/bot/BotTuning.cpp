@@ -9,6 +9,7 @@ BotFlightTuning BotFlightTuning::FromNode(const DataNode& bot) {
     t.dangerDepth = bot.Float("dangerDepth");
     t.crystalDepth = bot.Float("crystalDepth");
     t.jumpDepth = bot.Float("jumpDepth");
+    t.shotDepth = bot.Float("shotDepth");
     t.reactionSeconds = bot.Float("reactionSeconds");
     t.refillEnergy = bot.Int("refillEnergy");
     t.lobbyWaitSeconds = bot.Float("lobbyWaitSeconds");
@@ -31,6 +32,7 @@ BotSkill BotSkill::FromNode(const DataNode& profile) {
     if (s.collectSkill < 0.0f || s.collectSkill > 1.0f) profile.Fail("collectSkill", "must be from 0 to 1");
     s.sightDepth = profile.Float("sightDepth");
     if (s.sightDepth <= 0.0f || s.sightDepth > 1.0f) profile.Fail("sightDepth", "must be above 0 and at most 1");
+    s.avoidsRocket = profile.Bool("avoidsRocket");
     return s;
 }
 

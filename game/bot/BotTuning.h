@@ -22,6 +22,7 @@ struct BotFlightTuning {
     float dangerDepth = 150.0f;
     float crystalDepth = 260.0f;
     float jumpDepth = 40.0f;
+    float shotDepth = 0.0f;
     float reactionSeconds = 0.12f;
     int refillEnergy = 30;
     float lobbyWaitSeconds = 1.5f;
@@ -40,6 +41,7 @@ struct BotSkill {
     float wrongLaneChance = 0.0f;  // chance that a move goes the wrong way (0..1)
     float collectSkill = 1.0f;     // how much crystals and power-ups weigh in its lane choice (0..1)
     float sightDepth = 1.0f;       // share of dangerDepth / crystalDepth it sees in time (0..1]
+    bool avoidsRocket = false;     // steers clear of the rocket power-up
 
     static constexpr std::string_view kFile = "tuning/bot.json";
     // The profile `name` of the file's "skills"; an empty name is the
