@@ -18,7 +18,7 @@ void Canvas::LateUpdate() {
     if (isRootCanvas()) UpdateLayout();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return transform() ? transform()->asRect() : nullptr; }
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform()->parent(); t; t = t->parent())

@@ -96,6 +96,8 @@ AutoPilot::Decision AutoPilot::Decide() const {
     const float dragonZ = p->transform()->position().z;
 
     std::vector<LaneView> view(static_cast<std::size_t>(lanes + 1));
+    std::vector<float> laneX(static_cast<std::size_t>(lanes + 1));
+    for (int i = 1; i <= lanes; ++i) laneX[static_cast<std::size_t>(i)] = LaneX(i);
     eng::Transform* container = GameMeneger::ParentObjects.get();
     if (container) {
         for (eng::Transform* child : container->children()) {
@@ -106,7 +108,7 @@ AutoPilot::Decision AutoPilot::Decide() const {
             if (ahead < -2.0f || ahead > seenDepth) continue;
             int lane = 0;
             for (int i = 1; i <= lanes; ++i)
-                if (std::abs(at.x - LaneX(i)) <= halfLane) lane = i;
+                if (std::abs(at.x - laneX[static_cast<std::size_t>(i)]) <= halfLane) lane = i;
             if (lane == 0) continue;  // the borders, or between the lanes
             LaneView& v = view[static_cast<std::size_t>(lane)];
             const Seen& seen = Classify(*o);
