@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdsManeger.h"
 #include "game/tuning/DataFile.h"
 #include "game/record/DataPlayer.h"
@@ -307,6 +308,8 @@ int Main(int argc, char** argv) {
                    (options.headless ? ", headless" : "") + ", data in " + dataDir.string());
 
     Services services(config, dataDir, options.seed, !BotOnly(options));
+    // Nothing is drawn: the interface is laid out only when a tap needs it.
+    eng::Canvas::layoutEachFrame = !BotOnly(options);
     {
         eng::WorldOptions worldOptions;
         worldOptions.seed = seed;

@@ -15,7 +15,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-    if (isRootCanvas()) UpdateLayout();
+    if (layoutEachFrame && isRootCanvas()) UpdateLayout();
 }
 
 RectTransform* Canvas::rectTransform() const { return transform() ? transform()->asRect() : nullptr; }
