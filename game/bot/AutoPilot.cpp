@@ -347,6 +347,7 @@ nlohmann::json AutoPilot::ReportJson() const {
         {"levels", banked_.levels},
         {"levelCrystals", banked_.levelCrystals},
         {"falls", {{"rock", stats_.rockFalls}, {"shots", stats_.shotFalls}}},
+        {"firstFall", std::round((stats_.rockFalls + stats_.shotFalls > 0 ? stats_.firstFall : stats_.duration) * 100.0) / 100.0},
     };
 }
 
@@ -356,6 +357,7 @@ void AutoPilot::OnDeathPanel() {
     if (deathDecided_) return;
     deathDecided_ = true;
     // A rock ends a flight at once; shots wear the health down.
+    if (stats_.rockFalls + stats_.shotFalls == 0) stats_.firstFall = stats_.duration;
     if (gm->HealthDragon > 0.0f) ++stats_.rockFalls;
     else ++stats_.shotFalls;
     DataPlayer* rec = Record();

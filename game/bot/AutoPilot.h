@@ -45,8 +45,9 @@
 // Once the lobby has settled after a run it reports one JSON line — {"run",
 // "distance", "crystals", "pickups", "kills", "duration", "location",
 // "guided", "continues", "continueCost", "banked", "xp", "egg", "x2",
-// "levels", "levelCrystals", "falls": {"rock", "shots"}} plus "capped" for a
-// cut run — where banked is
+// "levels", "levelCrystals", "falls": {"rock", "shots"}, "firstFall"} plus
+// "capped" for a cut run (firstFall: the flight's seconds until the first
+// death panel, the whole flight when there was none) — where banked is
 // the crystals the results and the claim put on the record, xp the
 // experience they gave, and levels / levelCrystals the level-ups taken since
 // the previous line. So over any number of runs the record's crystals are
@@ -104,6 +105,7 @@ public:
         int continuesPaid = 0;
         int rockFalls = 0;          // death panels after a rock
         int shotFalls = 0;          // death panels after the health ran out
+        double firstFall = 0.0;     // flight time at the first death panel
         std::int32_t continueCost = 0;
         bool capped = false;
     };

@@ -3,7 +3,7 @@
 bot, over simulated days, and one self-contained HTML page shows what they got.
 
     tools/balance/balance.py [--players N] [--days D] [--seed S] [--jobs J]
-                             [--runs-per-session N] [--bin PATH] [--out DIR]
+                             [--runs-per-session N] [--data-root DIR] [--bin PATH] [--out DIR]
 
 Each simulated player is one of three skill profiles (new, average, good:
 data/tuning/bot.json "skills") with a data folder of its own. Every day it
@@ -75,7 +75,8 @@ def run_process(args, stdin=None, timeout=3600):
 
 
 def play_player(job):
-    binary, profile, index, days, seed, root, cap = job
+    binary, profile, index, days, seed, root, cap, data_root = job
+    extra = ["--data-root", data_root] if data_root else []
     rng = random.Random(f"{seed}/{profile}/{index}")
     data_dir = os.path.join(root, f"{profile}-{index}")
     os.makedirs(data_dir, exist_ok=True)
@@ -89,7 +90,7 @@ def play_player(job):
             code, lines, err = run_process([
                 binary, "--headless", "--autoplay", "--no-refill", "--bot-skill", profile,
                 "--clock-start", start.strftime("%Y-%m-%dT%H:%M:%S"), "--runs", str(most),
-                "--seed", str(session_seed), "--data-dir", data_dir, "--log-level", "error"])
+                "--seed", str(session_seed), "--data-dir", data_dir, "--log-level", "error"] + extra)
             if code != 0:
                 raise RuntimeError(f"{profile}-{index} day {day}: exit {code}\n{err}")
             runs = [l for l in lines if "run" in l]
@@ -104,14 +105,16 @@ def play_player(job):
         probe = START + datetime.timedelta(days=day, hours=23, minutes=59)
         code, lines, err = run_process([
             binary, "--headless", "--script", "-", "--clock-start", probe.strftime("%Y-%m-%dT%H:%M:%S"),
-            "--data-dir", data_dir, "--log-level", "error", "--backend", "http://127.0.0.1:9"],
+            "--data-dir", data_dir, "--log-level", "error", "--backend", "http://127.0.0.1:9"] + extra,
             stdin="frames 1\ndump\nquit\n")
         record = next((l["record"] for l in lines if "record" in l), {})
         cards = record.get("cards") or []
         player["days"].append({
             "day": day, "level": record.get("Level", 0), "xp": record.get("Xp", 0),
             "crystals": record.get("Dimonds", 0), "energy": record.get("Energy", 0),
-            "cardLevels": [c.get("Level", 0) for c in cards], "location": record.get("locaction", 0)})
+            # The record lists every card; the owned ones have a count.
+            "cardLevels": [c.get("Level", 0) for c in cards if c.get("count", 0) > 0],
+            "location": record.get("locaction", 0)})
     return player
 
 
@@ -178,6 +181,9 @@ def summarise(players, days):
             "players": len(group),
             "runs": len(runs),
             "duration": [quantile([r["duration"] for r in runs], q) for q in (0.1, 0.25, 0.5, 0.75, 0.9)],
+            "firstFall": quantile([r.get("firstFall", r["duration"]) for r in runs], 0.5),
+            "rockFalls": sum(r["falls"]["rock"] for r in runs),
+            "shotFalls": sum(r["falls"]["shots"] for r in runs),
             "distance": [quantile([r["distance"] for r in runs], q) for q in (0.1, 0.25, 0.5, 0.75, 0.9)],
             "runsPerDay": mean([mean(d) for d in runs_day]),
             "xpPerRun": mean([r["xp"] for r in runs]),
@@ -205,7 +211,7 @@ def summarise(players, days):
 
 # ---------------------------------------------------------------- SVG plots
 
-W, H, L, R, T, B = 520, 300, 60, 20, 30, 45
+W, H, L, R, T, B = 640, 300, 60, 150, 30, 45  # R leaves room for the legend
 
 
 def fmt(v):
@@ -229,9 +235,11 @@ def nice_max(v):
 
 
 class Plot:
-    def __init__(self, title, xlabel, ylabel, xmax, ymax, xmin=0.0):
+    def __init__(self, title, xlabel, ylabel, xmax, ymax, xmin=0.0, log=False):
         self.title, self.xlabel, self.ylabel = title, xlabel, ylabel
-        self.xmin, self.xmax, self.ymax = xmin, nice_max(xmax) if xmax > 1 else max(xmax, 1), nice_max(ymax)
+        self.log = log
+        self.xmin, self.xmax = xmin, nice_max(xmax) if xmax > 1 else max(xmax, 1)
+        self.ymax = 10 ** math.ceil(math.log10(max(ymax, 10))) if log else nice_max(ymax)
         self.parts = []
         self.legend = []
 
@@ -239,7 +247,11 @@ class Plot:
         return L + (v - self.xmin) / (self.xmax - self.xmin or 1) * (W - L - R)
 
     def y(self, v):
-        return H - B - v / self.ymax * (H - T - B)
+        if self.log:  # from 1 to ymax, logarithmic
+            share = math.log10(max(v, 1.0)) / math.log10(self.ymax)
+        else:
+            share = v / self.ymax
+        return H - B - share * (H - T - B)
 
     def line(self, points, colour, label=None, dash=None):
         pts = " ".join(f"{self.x(a):.1f},{self.y(b):.1f}" for a, b in points if not math.isnan(b))
@@ -264,9 +276,10 @@ class Plot:
 
     def svg(self, xticks=None):
         out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" font-family="sans-serif" font-size="11">',
-               f'<text x="{W / 2}" y="16" text-anchor="middle" font-size="13" font-weight="bold">{html.escape(self.title)}</text>']
-        for i in range(6):
-            v = self.ymax * i / 5
+               f'<text x="{(L + W - R) / 2}" y="16" text-anchor="middle" font-size="13" font-weight="bold">{html.escape(self.title)}</text>']
+        grid = ([10 ** k for k in range(int(round(math.log10(self.ymax))) + 1)] if self.log
+                else [self.ymax * i / 5 for i in range(6)])
+        for v in grid:
             out.append(f'<line x1="{L}" x2="{W - R}" y1="{self.y(v):.1f}" y2="{self.y(v):.1f}" stroke="#ddd"/>')
             out.append(f'<text x="{L - 4}" y="{self.y(v) + 4:.1f}" text-anchor="end">{fmt(v)}</text>')
         ticks = xticks or [(self.xmin + (self.xmax - self.xmin) * i / 5, None) for i in range(6)]
@@ -279,8 +292,8 @@ class Plot:
                    f'{html.escape(self.ylabel)}</text>')
         out.extend(self.parts)
         for i, (label, colour) in enumerate(self.legend):
-            out.append(f'<rect x="{W - R - 110}" y="{T + 4 + i * 15}" width="10" height="10" fill="{colour}"/>')
-            out.append(f'<text x="{W - R - 96}" y="{T + 13 + i * 15}">{html.escape(label)}</text>')
+            out.append(f'<rect x="{W - R + 10}" y="{T + 4 + i * 15}" width="10" height="10" fill="{colour}"/>')
+            out.append(f'<text x="{W - R + 24}" y="{T + 13 + i * 15}">{html.escape(label)}</text>')
         out.append("</svg>")
         return "\n".join(out)
 
@@ -308,9 +321,9 @@ def histogram_plot(title, xlabel, summary, key, bins=24):
     return plot.svg()
 
 
-def day_plot(title, ylabel, days, series, dashed=None):
+def day_plot(title, ylabel, days, series, dashed=None, note=None):
     ymax = max((v for _, vals, _ in series for v in vals if not math.isnan(v)), default=1.0)
-    plot = Plot(title, "day", ylabel, days, ymax, xmin=1)
+    plot = Plot(title, f"day ({note})" if note else "day", ylabel, days, ymax, xmin=1)
     for label, vals, colour in series:
         plot.line([(d + 1, v) for d, v in enumerate(vals)], colour, label,
                   dash="5,4" if dashed and label in dashed else None)
@@ -319,7 +332,7 @@ def day_plot(title, ylabel, days, series, dashed=None):
 
 def level_plot(days, summary):
     ymax = max((max(lv) for p in PROFILES for lv in summary[p]["levelByDay"] if lv), default=1)
-    plot = Plot("Level at the end of each day (median, band: lowest to highest)", "day", "level", days, ymax, xmin=1)
+    plot = Plot("Level at the end of each day", "day (line: median; band: lowest to highest)", "level", days, ymax, xmin=1)
     for p in PROFILES:
         by_day = summary[p]["levelByDay"]
         plot.band([(d + 1, min(v)) for d, v in enumerate(by_day)], [(d + 1, max(v)) for d, v in enumerate(by_day)],
@@ -333,8 +346,8 @@ def reach_plot(summary):
     values = [summary[p]["reach"][lv]["median"] for p in PROFILES for lv in marks]
     finite = [v for v in values if not math.isinf(v) and not math.isnan(v)]
     ymax = max(finite, default=1.0)
-    plot = Plot("Days to reach a level (median; * = extrapolated from the experience a day)",
-                "level (location 1 opens at 10, location 2 at 20)", "days", len(marks), ymax)
+    plot = Plot("Days to reach a level (median, log scale)",
+                "level (location 1 opens at 10, 2 at 20); * extrapolated", "days", len(marks), ymax, log=True)
     group = 1.0 / (len(PROFILES) + 1)
     for i, lv in enumerate(marks):
         for j, p in enumerate(PROFILES):
@@ -365,6 +378,7 @@ def write_report(path, summary, days, args):
     for p in PROFILES:
         x = s[p]
         key_rows.append([p, x["players"], x["runs"], x["duration"][2], f"{fmt(x['duration'][1])}–{fmt(x['duration'][3])}",
+                         x["firstFall"], f"{x['rockFalls']} / {x['shotFalls']}",
                          x["distance"][2], x["runsPerDay"], x["xpPerRun"], x["xpPerDay"], x["crystalsPerRun"],
                          f"{x['playersWithContinue']}/{x['players']}", x["firstContinueDay"],
                          f"{x['energyStops']}/{x['sessions']}"])
@@ -383,21 +397,21 @@ def write_report(path, summary, days, args):
                              x["continuesPerDay"][d], x["cardCountByDay"][d], x["cardLevelByDay"][d],
                              f"{x['energyStopsByDay'][d] * 100:.0f}%"])
     plots = [
-        histogram_plot("Run duration (guided run left out)", "seconds", s, "durations"),
-        histogram_plot("Run distance (guided run left out)", "distance", s, "distances"),
-        day_plot("Crystals earned (solid) and spent on continues (dashed) a day, mean per player", "crystals", days,
+        histogram_plot("Run duration", "seconds (guided run left out)", s, "durations"),
+        histogram_plot("Run distance", "distance (guided run left out)", s, "distances"),
+        day_plot("Crystals a day, mean per player", "crystals", days,
                  [(f"{p} earned", s[p]["earnedPerDay"], COLOURS[p]) for p in PROFILES] +
                  [(f"{p} spent", s[p]["spentPerDay"], COLOURS[p]) for p in PROFILES],
-                 dashed={f"{p} spent" for p in PROFILES}),
+                 dashed={f"{p} spent" for p in PROFILES}, note="solid: earned; dashed: spent on continues"),
         level_plot(days, s),
         reach_plot(s),
-        day_plot("Dragon cards: mean card level (solid) and cards owned (dashed), end of day", "level / cards", days,
+        day_plot("Dragon cards at the end of each day", "level / cards", days,
                  [(f"{p} level", s[p]["cardLevelByDay"], COLOURS[p]) for p in PROFILES] +
                  [(f"{p} cards", s[p]["cardCountByDay"], COLOURS[p]) for p in PROFILES],
-                 dashed={f"{p} cards" for p in PROFILES}),
-        day_plot("Paid continues bought a day, mean per player", "continues", days,
+                 dashed={f"{p} cards" for p in PROFILES}, note="solid: mean card level; dashed: cards owned"),
+        day_plot("Paid continues a day, mean per player", "continues", days,
                  [(p, s[p]["continuesPerDay"], COLOURS[p]) for p in PROFILES]),
-        day_plot("Sessions that energy ended (share of the day's sessions)", "share", days,
+        day_plot("Sessions that energy ended", "share of sessions", days,
                  [(p, s[p]["energyStopsByDay"], COLOURS[p]) for p in PROFILES]),
     ]
     schedule = "; ".join(f"{p}: " + ", ".join(f"{h:04.1f} h up to {n} runs" for h, n in SCHEDULES[p]) for p in PROFILES)
@@ -409,9 +423,12 @@ td,th{{border:1px solid #ccc;padding:3px 7px;text-align:right;font-size:13px}} t
 <h1>dragonlanes balance report</h1>
 <p>{args.players} simulated players per profile, {days} days, seed {args.seed}. Sessions a day: {html.escape(schedule)}
 (each start up to half an hour early or late); a session ends after its runs or when energy can't pay the next run.
-The bot's skill profiles are in data/tuning/bot.json.</p>
+The bot's skill profiles are in data/tuning/bot.json. A run's duration is its whole flight, paid continues
+included (the bot pays up to two while its crystals cover them); the first fall is the flight until the first death
+panel. Falls are counted by cause: a rock ends a flight at once, shots wear the health down.</p>
 <h2>Key figures</h2>
-{table(["profile", "players", "runs", "median s", "IQR s", "median distance", "runs/day", "xp/run", "xp/day (from day 2)",
+{table(["profile", "players", "runs", "median run s", "IQR s", "median s to the first fall", "falls: rock / shots",
+        "median distance", "runs/day", "xp/run", "xp/day (from day 2)",
         "crystals/run", "players with a paid continue", "median day of the first", "sessions ended by energy"], key_rows)}
 <h2>Days to reach a level</h2>
 {table(["profile"] + [f"level {lv}" for lv in LEVEL_MARKS], reach_rows)}
@@ -437,6 +454,8 @@ def main(argv=None):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="players played at once (default: the cores)")
     ap.add_argument("--runs-per-session", type=int, default=0,
                     help="at most this many runs a session (default: the schedule's; for quick checks)")
+    ap.add_argument("--data-root", help="the game's data folder to play with (default: the program's own), "
+                                        "to try tuning changes on a copy")
     ap.add_argument("--bin", default=os.path.join(repo, "build", "release", "bin", "dragonlanes"))
     ap.add_argument("--out", default=os.path.join(repo, "build", "balance"))
     args = ap.parse_args(argv)
@@ -444,7 +463,7 @@ def main(argv=None):
         sys.exit(f"balance: no program at {args.bin} (build the release preset first)")
     os.makedirs(args.out, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="balance-", dir=args.out) as root:
-        jobs = [(args.bin, p, i, args.days, args.seed, root, args.runs_per_session)
+        jobs = [(args.bin, p, i, args.days, args.seed, root, args.runs_per_session, args.data_root)
                 for p in PROFILES for i in range(args.players)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             players = list(pool.map(play_player, jobs))
@@ -455,7 +474,8 @@ def main(argv=None):
     write_report(report, summary, args.days, args)
     for p in PROFILES:
         x = summary[p]
-        print(f"{p:8s} median run {fmt(x['duration'][2])} s, distance {fmt(x['distance'][2])}, "
+        print(f"{p:8s} median run {fmt(x['duration'][2])} s (first fall {fmt(x['firstFall'])} s), "
+              f"distance {fmt(x['distance'][2])}, "
               f"{fmt(x['runsPerDay'])} runs/day, first paid continue on day {fmt(x['firstContinueDay'])} "
               f"({x['playersWithContinue']}/{x['players']} players), levels 2/5/10/20 after "
               + "/".join(fmt(x["reach"][lv]["median"]) for lv in LEVEL_MARKS) + " days")
