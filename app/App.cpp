@@ -15,9 +15,11 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdsManeger.h"
 #include "game/tuning/DataFile.h"
 #include "game/record/DataPlayer.h"
+#include "game/record/DataPlayerTime.h"
 #include "game/localization/LangManager.h"
 #include "game/persistence/SaveLib.h"
 #include "game/scenes/GameScene.h"
@@ -36,6 +38,9 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The rate of the sounds nobody hears in the bot's headless runs.
+constexpr int kBotSoundSampleRate = 800;
 
 // --screenshot with neither --frames nor a script: one second at 60 frames.
 constexpr std::int64_t kScreenshotFrames = 60;
@@ -99,6 +104,8 @@ int Prepare(const Options& options, Config& config, RunPlan& plan, fs::path& dat
     if (options.headless && options.screenshot)
         return BadInput("--screenshot needs a window; headless runs draw nothing (drop --headless, or use xvfb-run)");
     if (options.runs && !options.autoplay) return BadInput("--runs counts the bot's runs: add --autoplay");
+    if ((options.botSkill || options.noRefill) && !options.autoplay)
+        return BadInput("--bot-skill and --no-refill set how the bot plays: add --autoplay");
     if (options.frames && options.script) return BadInput("--frames and --script don't go together: the script runs the frames");
 
     if (options.script) {
@@ -143,6 +150,12 @@ std::string NoDisplay(const std::string& why) {
     return reason + "; run with --headless to play without a window";
 }
 
+// The bot's own headless runs (no script looking on) draw nothing, hear
+// nothing and make no backend call: no render list is built, the sounds are
+// made at a low rate with the same lengths, and the embedded backend starts
+// only if something asks for it.
+bool BotOnly(const Options& options) { return options.headless && options.autoplay && !options.script; }
+
 std::unique_ptr<plat::Host> OpenHost(const Options& options, const Config& config, int& exitCode) {
     if (!options.headless && !DisplayAvailable(ProcessEnvironment())) {
         exitCode = BadInput(NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set"));
@@ -152,6 +165,7 @@ std::unique_ptr<plat::Host> OpenHost(const Options& options, const Config& confi
         plat::HeadlessOptions headless;
         headless.width = config.window.width;
         headless.height = config.window.height;
+        headless.draw = !BotOnly(options);
         return plat::MakeHeadlessHost(headless);
     }
     plat::SdlHostOptions sdl;
@@ -236,6 +250,10 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
         game.report = [](const std::string& line) { std::cout << line << std::endl; };
     }
     game.runFinished = [&hooks] { hooks.CountRun(); };
+    game.botSkill = options.botSkill.value_or("");
+    game.botStopOnNoEnergy = options.noRefill;
+    game.botStopped = [&host] { host.RequestQuit(); };
+    if (BotOnly(options)) game.soundSampleRate = kBotSoundSampleRate;
     dl::RegisterGameScene(scenes, game);
     hooks.Boot(dl::LangManager::LanguageForCode(StartLanguage(config, host.services())));
     int code = kExitOk;
@@ -244,6 +262,10 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
     } catch (const dl::DataError& error) {
         std::cerr << "dragonlanes: " << error.what() << '\n';
         return kExitBadInput;
+    }
+    if (dl::DataPlayer::dataPlayer && dl::DataPlayer::dataPlayer->FirstStudy) {
+        // Leaving stamps the session's end, as the lobby's autosave would have.
+        dl::DataPlayer::dataPlayer->lastSession = dl::FormatSessionTime(dl::LocalNow());
     }
     dl::SaveLib::SaveNow();
     return code;
@@ -277,7 +299,9 @@ int Main(int argc, char** argv) {
     eng::Log::Info("dragonlanes " + std::string(DL_VERSION) + ", seed " + std::to_string(seed) +
                    (options.headless ? ", headless" : "") + ", data in " + dataDir.string());
 
-    Services services(config, dataDir, options.seed);
+    Services services(config, dataDir, options.seed, !BotOnly(options));
+    // Nothing is drawn: the interface is laid out only when a tap needs it.
+    eng::Canvas::layoutEachFrame = !BotOnly(options);
     {
         eng::WorldOptions worldOptions;
         worldOptions.seed = seed;
@@ -287,6 +311,10 @@ int Main(int argc, char** argv) {
         // as the world runs; the host adds its platform services while attached
         // and the sound device picks the mixer up at its next frame.
         eng::ServiceScope installed({.ads = &ads.provider(), .prefs = &services.prefs(), .mixer = &mixer});
+        if (options.clockStart) {
+            const dl::LocalDateTime start{std::chrono::duration_cast<std::chrono::milliseconds>(options.clockStart->time_since_epoch())};
+            dl::SimulateClock(start, [&world] { return world.time().unscaledTime; });
+        }
         host->Attach(world);
         eng::AttachAudioMixer(world, mixer);
         {
@@ -302,6 +330,7 @@ int Main(int argc, char** argv) {
             }
         }
         host->Detach(world);
+        if (options.clockStart) dl::SimulateClock({}, {});
     }
     return exitCode;
 }

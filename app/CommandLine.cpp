@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -58,7 +59,25 @@ std::string CheckBackend(const std::string& value) {
     return "expected an http:// or https:// address, got '" + value + "'";
 }
 
+std::string CheckClockStart(const std::string& value) {
+    return ParseClockStart(value) ? std::string() : "expected a local time such as 2027-01-04T08:30:00, got '" + value + "'";
+}
+
 }  // namespace
+
+std::optional<std::chrono::local_seconds> ParseClockStart(const std::string& text) {
+    using namespace std::chrono;
+    int y = 0;
+    unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char sep = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2u-%2u%c%2u:%2u:%2u%n", &y, &mo, &d, &sep, &h, &mi, &s, &used) != 7 ||
+        static_cast<std::size_t>(used) != text.size() || (sep != 'T' && sep != ' '))
+        return std::nullopt;
+    const year_month_day date{year{y}, month{mo}, day{d}};
+    if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    return local_days{date} + hours{h} + minutes{mi} + seconds{s};
+}
 
 std::optional<WindowSize> ParseWindowSize(const std::string& text) {
     const auto x = text.find_first_of("xX");
@@ -81,7 +100,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "Exit codes: 0 done, 1 a script command failed, 2 bad input (flag, value,\n"
         "configuration, script) or no display.");
 
-    std::string script, window, lang, backend, logLevel, screenshot, dataDir, config, dataRoot, frames, seed, runs;
+    std::string script, window, lang, backend, logLevel, screenshot, dataDir, config, dataRoot, frames, seed, runs, botSkill, clockStart;
 
     cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device (a manual clock at 1/60 s a frame)");
     auto* scriptOpt = cli.add_option("--script", script, "Run automation commands from FILE, or from standard input with '-'")
@@ -112,6 +131,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--autoplay", o.autoplay, "Let the bot fly (headless or in a window)");
     auto* runsOpt = cli.add_option("--runs", runs, "With --autoplay: quit after N runs")
                         ->check(WholeNumber<int>(1, 1000000))->type_name("N");
+    auto* skillOpt = cli.add_option("--bot-skill", botSkill, "With --autoplay: the bot plays as a new, average or good player "
+                                                              "(default: flawless)")
+                         ->check(Quiet(CLI::IsMember({"new", "average", "good"})))->type_name("NAME");
+    cli.add_flag("--no-refill", o.noRefill, "With --autoplay: end when energy can't pay a run, instead of refilling it");
+    auto* clockOpt = cli.add_option("--clock-start", clockStart, "The game's wall clock starts at this local time and runs "
+                                                                  "with the frames (e.g. 2027-01-04T08:30:00)")
+                         ->check(CheckClockStart, "")->type_name("TIME");
 
     try {
         cli.parse(argc, argv);
@@ -142,6 +168,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     if (backendOpt->count()) o.backend = backend;
     if (logOpt->count()) o.logLevel = logLevel;
     if (runsOpt->count()) ParseWhole(runs, o.runs.emplace());
+    if (skillOpt->count()) o.botSkill = botSkill;
+    if (clockOpt->count()) o.clockStart = ParseClockStart(clockStart);
     return result;
 }
 

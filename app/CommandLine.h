@@ -12,6 +12,7 @@
 // built-in defaults (see Config.h); an option left out stays empty.
 #include "app/ExitCodes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -44,7 +45,15 @@ struct Options {
     std::optional<std::string> logLevel;      // debug, info, warning, error, off
     bool autoplay = false;
     std::optional<int> runs;                  // with --autoplay: stop after this many runs
+    std::optional<std::string> botSkill;      // with --autoplay: new, average or good (data/tuning/bot.json)
+    bool noRefill = false;                    // with --autoplay: out of energy ends the program
+    // The wall clock the game reads starts at this local time and runs with
+    // the frames (1/60 s a frame headless) instead of the machine's clock.
+    std::optional<std::chrono::local_seconds> clockStart;
 };
+
+// Parses "2027-01-04T08:30:00" (also with a space for the T) as a local time.
+std::optional<std::chrono::local_seconds> ParseClockStart(const std::string& text);
 
 struct CommandLineResult {
     Options options;

@@ -13,18 +13,29 @@ namespace {
 constexpr int kEmbeddedThreads = 8;
 }  // namespace
 
-EmbeddedBackend::EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir)
-    : titleId_(settings.titleId) {
+EmbeddedBackend::EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir, bool startNow)
+    : dataDir_(dataDir), titleId_(settings.titleId) {
     if (!settings.url.empty()) {
+        started_ = true;
         url_ = settings.url;
         eng::Log::Info("backend: " + url_);
         return;
     }
+    if (startNow) Start();
+}
+
+const std::string& EmbeddedBackend::url() const {
+    if (!started_) Start();
+    return url_;
+}
+
+void EmbeddedBackend::Start() const {
+    started_ = true;
     dls::ServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
-    options.databasePath = (dataDir / "backend.sqlite3").string();
-    options.titleId = settings.titleId;
+    options.databasePath = (dataDir_ / "backend.sqlite3").string();
+    options.titleId = titleId_;
     options.threads = kEmbeddedThreads;
     auto server = std::make_unique<dls::Server>(options);
     try {

@@ -10,6 +10,9 @@
 // talks to it over HTTP exactly as it would to a remote one. When it can't
 // start (the database can't be opened) the game carries on offline: url() is
 // empty and the reason is logged.
+//
+// Started on demand (startNow false: the bot's headless runs, which make no
+// backend call), the service starts at the first url() instead.
 #include "app/Config.h"
 
 #include <filesystem>
@@ -24,18 +27,22 @@ namespace app {
 
 class EmbeddedBackend {
 public:
-    EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir);
+    EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir, bool startNow = true);
     ~EmbeddedBackend();
     EmbeddedBackend(const EmbeddedBackend&) = delete;
     EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;
 
-    const std::string& url() const { return url_; }
+    const std::string& url() const;
     const std::string& titleId() const { return titleId_; }
     bool embedded() const { return server_ != nullptr; }
 
 private:
-    std::unique_ptr<dls::Server> server_;
-    std::string url_;
+    void Start() const;
+
+    std::filesystem::path dataDir_;
+    mutable bool started_ = false;
+    mutable std::unique_ptr<dls::Server> server_;
+    mutable std::string url_;
     std::string titleId_;
 };
 

@@ -7,6 +7,7 @@
 #include "game/combat/RunState.h"
 #include "game/record/DataPlayer.h"
 #include "game/record/DataPlayerJson.h"
+#include "game/record/DataPlayerTime.h"
 #include "game/director/GameMeneger.h"
 #include "game/persistence/SaveLib.h"
 #include "game/scenes/NoteLog.h"
@@ -17,6 +18,8 @@ namespace app {
 
 void GameSceneHooks::Boot(int freshLanguage) {
     dl::DataPlayer::dataPlayer = dl::SaveLib::ReadSave();
+    // The time away from the game counts as the boot counts it.
+    if (dl::DataPlayer::dataPlayer) dl::GameMeneger::TimeOffline(*dl::DataPlayer::dataPlayer, dl::LocalNow());
     if (!dl::DataPlayer::dataPlayer) {
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
         dl::DataPlayer::dataPlayer->Language = freshLanguage;

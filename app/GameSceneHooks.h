@@ -9,7 +9,7 @@
 //
 // Until the boot scene exists this stands in for it: Boot() reads the local
 // save (SaveLib::ReadSave; a fresh record when there is none or it can't be
-// read) and the game scene is loaded right before the first frame, so a
+// read), counts the time away since its lastSession (GameMeneger::TimeOffline) and the game scene is loaded right before the first frame, so a
 // `record` patch given before any frame is in the record the scene starts
 // with. A patch given while there is no record yet is kept and applied as
 // soon as the record is made.

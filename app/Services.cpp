@@ -7,7 +7,8 @@
 
 namespace app {
 
-Services::Services(const Config& config, const std::filesystem::path& dataDir, std::optional<std::uint64_t> seed)
+Services::Services(const Config& config, const std::filesystem::path& dataDir, std::optional<std::uint64_t> seed,
+                   bool startBackend)
     : prefs_(std::make_unique<eng::Prefs>(dataDir)), net_(std::make_unique<plat::SystemNet>()) {
     dl::SaveSettings cipher;
     cipher.salt = config.cipher._salt;
@@ -21,7 +22,7 @@ Services::Services(const Config& config, const std::filesystem::path& dataDir, s
     time.port = static_cast<std::uint16_t>(config.timeServer.port);
     dl::TimeSystem::Configure(time, net_.get());
 
-    backend_ = std::make_unique<EmbeddedBackend>(config.backend, dataDir);
+    backend_ = std::make_unique<EmbeddedBackend>(config.backend, dataDir, startBackend);
 }
 
 Services::~Services() {

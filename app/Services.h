@@ -30,7 +30,9 @@ namespace app {
 
 class Services {
 public:
-    Services(const Config& config, const std::filesystem::path& dataDir, std::optional<std::uint64_t> seed);
+    // startBackend false: an embedded backend starts only when first asked for.
+    Services(const Config& config, const std::filesystem::path& dataDir, std::optional<std::uint64_t> seed,
+             bool startBackend = true);
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;

@@ -26,13 +26,21 @@ Mat4 Transform::localToWorldMatrix() const {
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
+bool Transform::TranslatesOnly() const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->localRotation_ != Quat(1.0f, 0.0f, 0.0f, 0.0f) || t->localScale_ != Vec3(1.0f)) return false;
+    return true;
+}
+
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
+    if (parent_->TranslatesOnly()) return parent_->position() + localPosition_;
     return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const Vec3& p) {
     if (!parent_) localPosition_ = p;
+    else if (parent_->TranslatesOnly()) localPosition_ = p - parent_->position();
     else localPosition_ = Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1.0f));
     Touch();
 }

@@ -26,10 +26,16 @@ namespace eng {
 
 enum class Space { World, Self };
 
+class RectTransform;
+
 class Transform : public Component {
 public:
     Transform();
     ~Transform() override;
+
+    // This transform as a widget's, else null (a cheap dynamic_cast).
+    virtual RectTransform* asRect() { return nullptr; }
+    virtual const RectTransform* asRect() const { return nullptr; }
 
     // Local (relative to the parent).
     Vec3 localPosition() const { return localPosition_; }
@@ -100,6 +106,9 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
+    // No rotation and a scale of 1 here and in every parent: positions then
+    // only add up, and the matrices give the very same numbers.
+    bool TranslatesOnly() const;
     friend class GameObject;
     friend class World;
     void Touch() { ++version_; }

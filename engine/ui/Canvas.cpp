@@ -16,10 +16,10 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-    if (isRootCanvas()) UpdateLayout();
+    if (layoutEachFrame && isRootCanvas()) UpdateLayout();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return transform() ? transform()->asRect() : nullptr; }
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform()->parent(); t; t = t->parent())

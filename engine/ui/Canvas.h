@@ -19,6 +19,9 @@
 // Layout. LateUpdate runs the layout pass (content size fitters, layout
 // groups, page views) over the canvas's tree; ForceUpdateCanvases() runs it
 // at once on every canvas, and the event system does so before it hit-tests.
+// A program that draws nothing may turn the per-frame pass off
+// (Canvas::layoutEachFrame = false): the layout then runs only for the hit
+// tests and the draw list that ask for it.
 // Only root canvases (no canvas above) scale and sort; a Canvas below another
 // is a plain node of its tree.
 #include "engine/core/Component.h"
@@ -60,6 +63,8 @@ public:
 
     // The layout pass over this canvas's tree.
     void UpdateLayout();
+    // LateUpdate runs the layout pass (the default); off where nothing is drawn.
+    static inline bool layoutEachFrame = true;
     // Every root canvas of the world (of the current world when null).
     static void ForceUpdateCanvases(World* world = nullptr);
     // Root canvases with a live, enabled Canvas, sorted top-most first

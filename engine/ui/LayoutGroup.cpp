@@ -24,7 +24,7 @@ float Inner(const Padding& p, const Rect& r, int axis) {
 
 } // namespace
 
-RectTransform* LayoutGroup::Self() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::Self() const { return transform() ? transform()->asRect() : nullptr; }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;

@@ -15,15 +15,15 @@ Rect Rect::Intersect(const Rect& o) const {
 
 RectTransform* RectTransform::parentRect() const {
     for (Transform* t = parent(); t; t = t->parent())
-        if (auto* rt = dynamic_cast<RectTransform*>(t)) return rt;
+        if (RectTransform* rt = t->asRect()) return rt;
     return nullptr;
 }
 
 bool RectTransform::IsCanvasRoot(Rect& out) const {
     const GameObject* go = gameObject();
-    if (!go) return false;
+    if (!go || parentRect()) return false;  // the parent test first: it is the cheaper one
     Canvas* c = go->GetComponent<Canvas>();
-    if (!c || parentRect()) return false;
+    if (!c) return false;
     const Vec2 size = c->size();
     out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     return true;
@@ -34,36 +34,49 @@ Rect RectTransform::ParentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
-    Rect root;
-    if (IsCanvasRoot(root)) return root;
-    const Rect p = ParentRect();
-    const Vec2 span = (anchorMax - anchorMin) * p.size();
-    const Vec2 size = span + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
-RectTransform::Frame RectTransform::canvasFrame() const {
-    const Vec3 s3 = localScale();
-    const Vec2 scale{s3.x, s3.y};
+// The rect and the canvas frame in one walk up the parents (each level needs
+// its parent's rect for both).
+void RectTransform::Layout(Frame& frame, Rect& own) const {
     Rect root;
     if (IsCanvasRoot(root)) {
         // The root spans the canvas from (0, 0); its local origin is its pivot.
-        return Frame{-root.min(), Vec2(1.0f)};
+        frame = Frame{-root.min(), Vec2(1.0f)};
+        own = root;
+        return;
     }
-    RectTransform* p = parentRect();
-    const Rect pr = p ? p->rect() : Rect{};
+    Frame parentFrame{};
+    Rect pr{};
+    if (RectTransform* p = parentRect()) p->Layout(parentFrame, pr);
+    const Vec2 span = (anchorMax - anchorMin) * pr.size();
+    const Vec2 size = span + sizeDelta;
+    own = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Vec3 s3 = localScale();
+    const Vec2 scale{s3.x, s3.y};
     const Vec2 aMin = pr.min() + anchorMin * pr.size();
     const Vec2 aMax = pr.min() + anchorMax * pr.size();
     const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
-    const Frame parentFrame = p ? p->canvasFrame() : Frame{};
     // local -> parent: pivotPos + scale * local; then the parent's frame.
-    return Frame{parentFrame.Apply(pivotPos), parentFrame.scale * scale};
+    frame = Frame{parentFrame.Apply(pivotPos), parentFrame.scale * scale};
+}
+
+Rect RectTransform::rect() const {
+    Frame f;
+    Rect r;
+    Layout(f, r);
+    return r;
+}
+
+RectTransform::Frame RectTransform::canvasFrame() const {
+    Frame f;
+    Rect r;
+    Layout(f, r);
+    return f;
 }
 
 Rect RectTransform::worldRect() const {
-    const Frame f = canvasFrame();
-    const Rect r = rect();
+    Frame f;
+    Rect r;
+    Layout(f, r);
     const Vec2 a = f.Apply(r.min()), b = f.Apply(r.max());
     return Rect::MinMax(glm::min(a, b), glm::max(a, b));
 }

@@ -57,6 +57,9 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
+    RectTransform* asRect() override { return this; }
+    const RectTransform* asRect() const override { return this; }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -104,6 +107,7 @@ public:
 private:
     // The root canvas's own rect, when this is the root of a canvas.
     bool IsCanvasRoot(Rect& out) const;
+    void Layout(Frame& frame, Rect& own) const;
 };
 
 } // namespace eng

@@ -22,7 +22,7 @@ bool AxisOn(const ScrollRect& s, int axis) { return axis == 0 ? s.horizontal : s
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return transform() ? transform()->asRect() : nullptr;
 }
 
 void ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {

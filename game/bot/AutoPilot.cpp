@@ -10,6 +10,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/WindowStack.h"
 #include "game/ads/AdsManeger.h"
+#include "game/combat/Bullet.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/JoystickRunner.h"
@@ -37,6 +38,15 @@ struct LaneView {
     float value = 0.0f;        // crystals and power-ups within reach
 };
 
+// A lane change takes under 0.2 s; the world moves 50 steps a second; a rock
+// is passed safely with this many units to spare.
+constexpr float kLaneChangeSeconds = 0.2f;
+constexpr float kStepsPerSecond = 50.0f;
+constexpr float kRockMargin = 12.0f;
+// Between two blocked lanes a move is worth it only for this much more room
+// per lane changed (else the bot stays and jumps).
+constexpr float kBlockedMoveCost = 40.0f;
+
 } // namespace
 
 float AutoPilot::LaneX(int lane) const {
@@ -44,6 +54,33 @@ float AutoPilot::LaneX(int lane) const {
     if (!p || lane < 1 || lane > static_cast<int>(p->T_Points.size())) return 0.0f;
     const eng::Transform* t = p->T_Points[static_cast<std::size_t>(lane - 1)].get();
     return t ? t->position().x : 0.0f;
+}
+
+// What a spawned object is does not change while it lives; the lookup of its
+// components is made once per object.
+const AutoPilot::Seen& AutoPilot::Classify(const eng::GameObject& o) const {
+    const eng::ObjectId id = o.instanceId();
+    const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
+    auto [it, fresh] = seen_.try_emplace(key);
+    if (fresh) {
+        const eng::Collider* c = o.GetComponentInChildren<eng::Collider>();
+        it->second.obstacle = (c ? c->gameObject()->layer : o.layer) == CombatLayers::Obstacle;
+        if (!it->second.obstacle) {
+            const Bullet* b = o.GetComponent<Bullet>();
+            it->second.shot = b && b->fraction == Fraction::Enemys;
+            if (!it->second.shot) it->second.up = o.GetComponentInChildren<PowerUpObject>();
+        }
+    }
+    return it->second;
+}
+
+// A crystal counts 1, a power-up 3. The rocket lifts the rocks ahead to its
+// own flight height, so after its safe first second it mostly ends the run:
+// a player who has learnt that steers clear of it.
+float AutoPilot::PickupValue(int kind) const {
+    if (kind == PowerUpObject::Crystal) return 1.0f;
+    if (kind == PowerUpObject::RocketKind && skill.avoidsRocket) return -3.0f;
+    return 3.0f;
 }
 
 AutoPilot::Decision AutoPilot::Decide() const {
@@ -54,9 +91,15 @@ AutoPilot::Decision AutoPilot::Decide() const {
     d.lane = std::clamp(p->currentTransform, 1, std::max(1, lanes));
     if (lanes < 2) return d;
     const float halfLane = std::abs(LaneX(2) - LaneX(1)) * 0.5f;
+    const float dangerDepth = tuning.dangerDepth * skill.sightDepth;
+    const float crystalDepth = tuning.crystalDepth * skill.sightDepth;
+    const float shotDepth = tuning.shotDepth * skill.sightDepth;
+    const float seenDepth = std::max({dangerDepth, shotDepth, skill.collectSkill > 0.0f ? crystalDepth : 0.0f});
     const float dragonZ = p->transform()->position().z;
 
     std::vector<LaneView> view(static_cast<std::size_t>(lanes + 1));
+    std::vector<float> laneX(static_cast<std::size_t>(lanes + 1));
+    for (int i = 1; i <= lanes; ++i) laneX[static_cast<std::size_t>(i)] = LaneX(i);
     eng::Transform* container = GameMeneger::ParentObjects.get();
     if (container) {
         for (eng::Transform* child : container->children()) {
@@ -64,35 +107,47 @@ AutoPilot::Decision AutoPilot::Decide() const {
             if (!o->activeInHierarchy()) continue;
             const eng::Vec3 at = child->position();
             const float ahead = at.z - dragonZ;
-            if (ahead < -2.0f) continue;
+            if (ahead < -2.0f || ahead > seenDepth) continue;
             int lane = 0;
             for (int i = 1; i <= lanes; ++i)
-                if (std::abs(at.x - LaneX(i)) <= halfLane) lane = i;
+                if (std::abs(at.x - laneX[static_cast<std::size_t>(i)]) <= halfLane) lane = i;
             if (lane == 0) continue;  // the borders, or between the lanes
             LaneView& v = view[static_cast<std::size_t>(lane)];
-            const eng::Collider* c = o->GetComponentInChildren<eng::Collider>();
-            const int layer = c ? c->gameObject()->layer : o->layer;
-            if (layer == CombatLayers::Obstacle) {
-                if (ahead < tuning.dangerDepth) v.nearestRock = std::min(v.nearestRock, ahead);
-            } else if (const PowerUpObject* up = o->GetComponentInChildren<PowerUpObject>()) {
-                if (ahead < tuning.crystalDepth) v.value += up->idObject == PowerUpObject::Crystal ? 1.0f : 3.0f;
+            const Seen& seen = Classify(*o);
+            if (seen.obstacle) {
+                if (ahead < dangerDepth) v.nearestRock = std::min(v.nearestRock, ahead);
+            } else if (seen.shot) {
+                // An enemy's shot homes until it is close; then a side step dodges it.
+                if (ahead < shotDepth) v.nearestRock = std::min(v.nearestRock, ahead);
+            } else if (seen.up && skill.collectSkill > 0.0f && ahead < crystalDepth) {
+                v.value += skill.collectSkill * PickupValue(seen.up->idObject);
             }
         }
     }
 
     // Safe lanes first, then the most value, then the shortest way there.
-    auto blocked = [&](int lane) { return view[static_cast<std::size_t>(lane)].nearestRock < tuning.dangerDepth; };
+    // World units that come toward the dragon in a second.
+    const float travel = std::max(PlayerController::SpeedJobects, 1.0f) * kStepsPerSecond;
+    auto blocked = [&](int lane) { return view[static_cast<std::size_t>(lane)].nearestRock < dangerDepth; };
     const int here = d.lane;
     int best = here;
     float bestScore = -1e9f;
     for (int lane = 1; lane <= lanes; ++lane) {
-        // Only lanes reachable without crossing a blocked one count.
+        // Only lanes reachable without meeting a rock on the way count: a lane
+        // k changes away is crossed about k * kLaneChangeSeconds from now.
         bool path = true;
-        for (int step = here; step != lane; step += lane > here ? 1 : -1)
-            if (step != here && blocked(step)) path = false;
+        for (int step = here; step != lane; step += lane > here ? 1 : -1) {
+            if (step == here) continue;
+            const float when = skill.reactionSeconds + kLaneChangeSeconds * static_cast<float>(std::abs(step - here) + 1);
+            if (view[static_cast<std::size_t>(step)].nearestRock - travel * when < kRockMargin) path = false;
+        }
         if (!path) continue;
-        const float score = (blocked(lane) ? -100.0f : 0.0f) + view[static_cast<std::size_t>(lane)].value -
-                            0.5f * static_cast<float>(std::abs(lane - here));
+        // A blocked lane is a last resort, the one with its rock farthest away
+        // first; crystals never lure the dragon toward a rock.
+        const LaneView& v = view[static_cast<std::size_t>(lane)];
+        const float away = static_cast<float>(std::abs(lane - here));
+        const float score = blocked(lane) ? -1000.0f + v.nearestRock - kBlockedMoveCost * away
+                                          : v.value - 0.5f * away;
         if (score > bestScore) {
             bestScore = score;
             best = lane;
@@ -100,7 +155,8 @@ AutoPilot::Decision AutoPilot::Decide() const {
     }
     d.lane = best;
     const LaneView& mine = view[static_cast<std::size_t>(here)];
-    d.jump = best == here && blocked(here) && mine.nearestRock < tuning.jumpDepth;
+    // The jump has to leave at jumpDepth: a player who reacts late sees the need that much earlier.
+    d.jump = best == here && blocked(here) && mine.nearestRock < tuning.jumpDepth + travel * skill.reactionSeconds;
     return d;
 }
 
@@ -109,7 +165,10 @@ bool AutoPilot::Press(int key) {
     return j && j->OnKey(static_cast<eng::Key>(key));
 }
 
-void AutoPilot::Awake() { loop = BotLoopTuning::Load(); }
+void AutoPilot::Awake() {
+    loop = BotLoopTuning::Load();
+    rng_.Seed(world().random().seed() ^ 0xB07B07B07ull);
+}
 
 bool AutoPilot::Tap(const char* name) {
     eng::EventSystem* es = eng::EventSystem::current();
@@ -133,6 +192,7 @@ void AutoPilot::Update() {
 void AutoPilot::StartRun() {
     phase_ = Phase::Flight;
     stats_ = RunStats{};
+    seen_.clear();
     banked_ = Banked{};
     stats_.flying = true;
     stats_.guided = Record() && !Record()->FirstStudy;
@@ -167,7 +227,17 @@ void AutoPilot::InLobby() {
         Tap("TpTx");
         return;
     }
-    if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+    if (rec->Energy < gm->RunCost()) {
+        if (stopOnNoEnergy) {
+            if (stoppedForEnergy_) return;
+            stoppedForEnergy_ = true;
+            const nlohmann::json line = {{"stop", "energy"}, {"energy", static_cast<int>(rec->Energy)}, {"level", static_cast<int>(rec->Level)}};
+            if (report) report(line.dump());
+            if (stopped) stopped();
+            return;
+        }
+        rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+    }
     Tap("StartGame");
 }
 
@@ -227,11 +297,27 @@ void AutoPilot::InFlight() {
     if (now < nextMove_) return;
     if (gm->floatSupers >= 1.0f && gm->SuperGame && gm->SuperGame->activeSelf()) Press(static_cast<int>(eng::Key::E));
     const Decision d = Decide();
+    const bool wantsMove = d.lane != pc->currentTransform || (d.jump && !pc->isJump);
+    if (!wantsMove) {
+        needSince_ = -1.0;
+        plannedLane_ = 0;
+        return;
+    }
+    // A player reacts a moment after a new need shows; the further swipes of
+    // a move already planned follow at once.
+    const bool planned = d.lane == plannedLane_ && d.lane != pc->currentTransform;
+    if (!planned) {
+        if (needSince_ < 0.0) needSince_ = now;
+        if (now - needSince_ < skill.reactionSeconds) return;
+    }
+    needSince_ = -1.0;
+    plannedLane_ = d.lane;
     // Inverted control swaps the sides of a swipe once the tutorial is over.
     const DataPlayer* rec = Record();
     const bool inverted = rec && rec->InvertControl && !pc->TutorialStage();
     if (d.lane != pc->currentTransform) {
-        const bool left = d.lane < pc->currentTransform;
+        bool left = d.lane < pc->currentTransform;
+        if (skill.wrongLaneChance > 0.0f && rng_.NextDouble() < skill.wrongLaneChance) left = !left;
         Press(static_cast<int>(left != inverted ? eng::Key::Left : eng::Key::Right));
         nextMove_ = now + tuning.reactionSeconds;
     } else if (d.jump && !pc->isJump) {
@@ -259,6 +345,8 @@ nlohmann::json AutoPilot::ReportJson() const {
         {"x2", banked_.x2},
         {"levels", banked_.levels},
         {"levelCrystals", banked_.levelCrystals},
+        {"falls", {{"rock", stats_.rockFalls}, {"shots", stats_.shotFalls}}},
+        {"firstFall", std::round((stats_.rockFalls + stats_.shotFalls > 0 ? stats_.firstFall : stats_.duration) * 100.0) / 100.0},
     };
 }
 
@@ -267,6 +355,10 @@ void AutoPilot::OnDeathPanel() {
     // countdown runs out by itself and the results follow.
     if (deathDecided_) return;
     deathDecided_ = true;
+    // A rock ends a flight at once; shots wear the health down.
+    if (stats_.rockFalls + stats_.shotFalls == 0) stats_.firstFall = stats_.duration;
+    if (gm->HealthDragon > 0.0f) ++stats_.rockFalls;
+    else ++stats_.shotFalls;
     DataPlayer* rec = Record();
     if (!rec || !Shown(gm->DiePanel2()) || stats_.continuesPaid >= loop.paidContinues) return;
     const std::int32_t price = gm->dimondHeal;
@@ -342,7 +434,7 @@ void AutoPilot::FinishRun() {
     // Ready the next run: the tutorial's lobby steps are the bot's to skip.
     if (rec) {
         if (!rec->FirstStudy) rec->FirstStudy = true;
-        if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
+        if (!stopOnNoEnergy && rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     }
     stats_.flying = false;
     phase_ = Phase::Lobby;

@@ -12,7 +12,8 @@
 // player, StartGame otherwise. In flight it reads the track ahead the way a
 // player sees it and makes its moves through the touch area's input code
 // (JoystickRunner::OnKey), so the tutorial gating and inverted control apply
-// to it as to a player: it leaves a lane with a rock closer than dangerDepth,
+// to it as to a player: it leaves a lane with a rock closer than dangerDepth
+// (or an enemy's shot closer than shotDepth),
 // prefers the free lane with the most crystals and power-ups, jumps a rock it
 // can't steer around, answers each frozen prompt of the guided run with its
 // move, and fires the ability as soon as the gauge is full.
@@ -28,10 +29,24 @@
 // reward popup) by its dismiss button while one is open, and plays again. A run that passes maxRunSeconds is left through the pause
 // panel (its crystals wait for the next results, as a player's would).
 //
+// How well it flies is its skill (BotSkill, a profile of the file's
+// "skills"): it moves reactionSeconds after it first sees the need, a move
+// goes the wrong way with wrongLaneChance, crystals weigh collectSkill in its
+// lane choice, it sees sightDepth of the depths above, and with avoidsRocket
+// it steers clear of the rocket. Its draws come
+// from its own generator, seeded from the world's seed, so the game's own
+// draws are the same as without a bot.
+//
+// With stopOnNoEnergy, a lobby whose energy can't pay the next run ends the
+// bot's play instead of a refill: it reports {"stop": "energy", "energy",
+// "level"} once and calls stopped.
+//
 // Once the lobby has settled after a run it reports one JSON line — {"run",
 // "distance", "crystals", "pickups", "kills", "duration", "location",
 // "guided", "continues", "continueCost", "banked", "xp", "egg", "x2",
-// "levels", "levelCrystals"} plus "capped" for a cut run — where banked is
+// "levels", "levelCrystals", "falls": {"rock", "shots"}, "firstFall"} plus
+// "capped" for a cut run (firstFall: the flight's seconds until the first
+// death panel, the whole flight when there was none) — where banked is
 // the crystals the results and the claim put on the record, xp the
 // experience they gave, and levels / levelCrystals the level-ups taken since
 // the previous line. So over any number of runs the record's crystals are
@@ -43,14 +58,17 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/bot/BotTuning.h"
 #include "game/combat/JoystickRunner.h"
 #include "game/combat/PlayerController.h"
+#include "game/combat/PowerUpObject.h"
 #include "game/director/GameMeneger.h"
 
 namespace dl {
@@ -62,8 +80,11 @@ public:
     eng::Ref<JoystickRunner> joystick;
     BotFlightTuning tuning;       // how it flies (data/tuning/bot.json "flight")
     BotLoopTuning loop;           // how it ends a run (data/tuning/bot.json, read in Awake)
+    BotSkill skill;               // how well it flies (flawless unless a profile is set)
+    bool stopOnNoEnergy = false;  // out of energy: stop playing instead of refilling
     std::function<void(const std::string&)> report;
     std::function<void()> runFinished;
+    std::function<void()> stopped;  // with stopOnNoEnergy: energy can't pay a run
 
     // Runs reported in this process (the count survives scene loads).
     static inline int runsReported = 0;
@@ -81,6 +102,9 @@ public:
         double duration = 0.0;      // of the flight, until the results or the exit
         std::int32_t crystals = 0;  // collected so far (with any carried from a run left by the pause)
         int continuesPaid = 0;
+        int rockFalls = 0;          // death panels after a rock
+        int shotFalls = 0;          // death panels after the health ran out
+        double firstFall = 0.0;     // flight time at the first death panel
         std::int32_t continueCost = 0;
         bool capped = false;
     };
@@ -121,6 +145,13 @@ private:
     bool Tap(const char* name);
     bool Press(int key);   // eng::Key as int: through the touch area's input code
     float LaneX(int lane) const;
+    struct Seen {
+        bool obstacle = false;
+        bool shot = false;  // an enemy's
+        const PowerUpObject* up = nullptr;
+    };
+    const Seen& Classify(const eng::GameObject& o) const;
+    float PickupValue(int kind) const;
 
     RunStats stats_;
     Banked banked_;
@@ -133,6 +164,11 @@ private:
     bool resultsSeen_ = false;
     bool x2Tried_ = false;
     bool plainClaimTapped_ = false;
+    bool stoppedForEnergy_ = false;
+    double needSince_ = -1.0;     // game time: when the move now wanted was first seen
+    int plannedLane_ = 0;         // the lane a move under way is heading for (0: none)
+    eng::Random rng_;             // the skill's draws (wrong lanes)
+    mutable std::unordered_map<std::uint64_t, Seen> seen_;  // spawned objects by instance id
 };
 
 } // namespace dl

@@ -55,6 +55,7 @@
 #include "game/events/RunEvents.h"
 #include "game/record/CardData.h"
 #include "game/record/DataPlayer.h"
+#include "game/record/DataPlayerTime.h"
 #include "game/record/SafeFloat.h"
 #include "game/record/SafeInt.h"
 
@@ -306,6 +307,11 @@ public:
     static int LevelCrystals(int level);        // 1025·L
     // Energy for `seconds` spent offline (the boot calls it before the scene).
     static void TimeOfflineEnergy(DataPlayer& rec, double seconds);
+    // The boot's offline catch-up for the time since the record's
+    // lastSession (none when it can't be read, or lies after `now`): the
+    // energy, and once the tutorial is done the incubator seats, the mission
+    // renewal and the daily reward count down; lastSession becomes `now`.
+    static void TimeOffline(DataPlayer& rec, LocalDateTime now);
 
     // Crystal purchase window (PurchaseScreen).
     using CallBuyVoid = std::function<void(int id, SafeInt count)>;

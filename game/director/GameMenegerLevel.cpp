@@ -11,6 +11,8 @@
 #include "game/director/GameMeneger.h"
 #include "game/screens/Screens.h"
 #include "game/localization/LangManager.h"
+#include "game/online/TimeSystem.h"
+#include "game/record/DataPlayerTime.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
 
@@ -130,6 +132,19 @@ void GameMeneger::TimeOfflineEnergy(DataPlayer& rec, double seconds) {
         rec.Energy += static_cast<std::int32_t>(std::min(periods, room));
         rec.ftime += periods * timeEnergy;
     }
+}
+
+void GameMeneger::TimeOffline(DataPlayer& rec, LocalDateTime now) {
+    const std::optional<LocalDateTime> last = ParseSessionTime(rec.lastSession);
+    double away = last ? TimeSystem::CheckOffline(*last, now) : 0.0;
+    if (away < 0.0) away = 0.0;  // a clock turned back counts no time
+    if (away > 0.0 && rec.FirstStudy) {
+        for (DataPlayer::Egg& seat : rec.EggsSiting) seat.time -= away;
+        rec.timeGiveMisson -= away;
+        rec.timeDayReward -= away;
+    }
+    TimeOfflineEnergy(rec, away);
+    rec.lastSession = FormatSessionTime(now);
 }
 
 } // namespace dl

@@ -1,6 +1,8 @@
 #include "game/record/DataPlayerTime.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -17,7 +19,26 @@ LocalDateTime ToLocal(UtcDateTime utc) {
     return LocalDateTime(utc.time_since_epoch() + seconds(offset));
 }
 
-LocalDateTime LocalNow() { return ToLocal(time_point_cast<milliseconds>(system_clock::now())); }
+namespace {
+struct SimulatedClock {
+    LocalDateTime start;
+    std::function<double()> elapsed;
+};
+SimulatedClock& Simulated() {
+    static SimulatedClock clock;
+    return clock;
+}
+} // namespace
+
+void SimulateClock(LocalDateTime start, std::function<double()> elapsedSeconds) {
+    Simulated() = {start, std::move(elapsedSeconds)};
+}
+
+LocalDateTime LocalNow() {
+    const SimulatedClock& sim = Simulated();
+    if (sim.elapsed) return sim.start + milliseconds(static_cast<std::int64_t>(std::llround(sim.elapsed() * 1000.0)));
+    return ToLocal(time_point_cast<milliseconds>(system_clock::now()));
+}
 
 std::string FormatSessionTime(LocalDateTime t) {
     const auto day = floor<days>(t);

@@ -14,6 +14,7 @@
 // time would be lost; one fixed form is read by every build in every culture.
 // The parser also accepts one-digit month, day and hour ("7/4/2025 9:05:00").
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,13 @@ namespace dl {
 using LocalDateTime = std::chrono::local_time<std::chrono::milliseconds>;
 using UtcDateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
-// The phone's current local date and time.
+// The phone's current local date and time: the machine's clock, or the
+// simulated one while SimulateClock is in force.
 LocalDateTime LocalNow();
+// From now on LocalNow is `start` plus elapsedSeconds() (the balance tool
+// moves a simulated player's clock between sessions; headless, the frames
+// move it on). An empty function goes back to the machine's clock.
+void SimulateClock(LocalDateTime start, std::function<double()> elapsedSeconds);
 // A moment in UTC as the phone's local wall-clock time (its zone's offset at
 // that moment, daylight saving included).
 LocalDateTime ToLocal(UtcDateTime utc);

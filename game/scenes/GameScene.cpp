@@ -29,11 +29,11 @@ namespace dl {
 
 namespace {
 
-void BuildDirector(eng::World& w, SceneParts& p) {
+void BuildDirector(eng::World& w, SceneParts& p, int soundSampleRate) {
     p.director = w.CreateObject("GameMeneger");
     p.gm = p.director->AddComponent<GameMeneger>();
     p.track.ApplyTo(*p.gm);
-    p.gm->musicController = BuildMusic(w, p.director);
+    p.gm->musicController = BuildMusic(w, p.director, soundSampleRate);
     p.director->AddComponent<MissonManager>();
     p.lang = w.CreateObject("LangManager")->AddComponent<LangManager>();
 
@@ -75,7 +75,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     p.lobby = LobbyTuning::Load();
     const DragonTemplates dragons = DragonTemplates::Load();
 
-    BuildDirector(world, p);
+    BuildDirector(world, p, options.soundSampleRate);
     p.inventory->cardsDragons = dragons.cards;
     // The card conversions read the template list while the scene is built.
     InventoryCrad::cardsDragonsUNIVERSALPREFAB = dragons.cards;
@@ -97,6 +97,9 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
         bot->pc = p.pc;
         bot->joystick = p.joystick;
         bot->tuning = BotFlightTuning::Load();
+        bot->skill = BotSkill::Load(options.botSkill);
+        bot->stopOnNoEnergy = options.botStopOnNoEnergy;
+        bot->stopped = options.botStopped;
         bot->report = options.report;
         bot->runFinished = options.runFinished;
     }

@@ -37,6 +37,10 @@ struct GameSceneOptions {
     bool autoplay = false;                        // a bot flies the runs (game/bot/AutoPilot.h)
     std::function<void(const std::string&)> report; // the bot's JSON line per run
     std::function<void()> runFinished;              // called once per finished bot run
+    std::string botSkill;                           // the bot's skill profile (data/tuning/bot.json "skills"); "" flawless
+    bool botStopOnNoEnergy = false;                 // the bot stops when energy can't pay a run, instead of refilling
+    std::function<void()> botStopped;               // called when it stops so
+    int soundSampleRate = 44100;                    // of the synthesised sounds (lower: the same lengths, less work)
 };
 
 inline constexpr int kGameSceneIndex = 1;

@@ -12,8 +12,8 @@ namespace dl {
 
 namespace {
 
-const content::GameSounds& Bank() {
-    static const content::GameSounds sounds = content::BuildGameSounds();
+const content::GameSounds& Bank(int sampleRate) {
+    static const content::GameSounds sounds = content::BuildGameSounds(sampleRate);
     return sounds;
 }
 
@@ -27,7 +27,7 @@ eng::AudioSource* Player(eng::World& w, eng::GameObject* parent, const char* nam
 
 } // namespace
 
-MusicController* BuildMusic(eng::World& w, eng::GameObject* parent) {
+MusicController* BuildMusic(eng::World& w, eng::GameObject* parent, int sampleRate) {
     auto* music = parent->AddComponent<MusicController>();
     music->_MusicPlayer = Player(w, parent, "MusicPlayer", "Music");
     music->_SubMusicPlayer = Player(w, parent, "SubMusicPlayer", "Music");
@@ -35,7 +35,7 @@ MusicController* BuildMusic(eng::World& w, eng::GameObject* parent) {
     music->_SFXPlayer2 = Player(w, parent, "SFXPlayer2", "SFX");
     music->_SFXPlayer3 = Player(w, parent, "SFXPlayer3", "SFX");
     music->ClickUI = Player(w, parent, "ClickUI", "SFX");
-    const content::GameSounds& sounds = Bank();
+    const content::GameSounds& sounds = Bank(sampleRate);
     music->SFXClips = sounds.SFXClips;
     music->MainThems = sounds.MainThems;
     music->BallteTheme = sounds.BallteTheme;

@@ -15,6 +15,7 @@ namespace dl {
 
 class MusicController;
 
-MusicController* BuildMusic(eng::World& world, eng::GameObject* parent);
+// The sounds are made once a process, at the sample rate of the first call.
+MusicController* BuildMusic(eng::World& world, eng::GameObject* parent, int sampleRate = 44100);
 
 } // namespace dl

@@ -33,7 +33,7 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::Attach(eng::World& world) {
     attached_ = &world;
-    world.SetRenderHook([this](eng::World& w) { Render(w); });
+    if (options_.draw) world.SetRenderHook([this](eng::World& w) { Render(w); });
     installed_.emplace(eng::ServiceSlots{.platform = &services_});
     resizePending_ = true;
 }

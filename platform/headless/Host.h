@@ -86,6 +86,7 @@ struct HeadlessOptions {
     int width = 540;
     int height = 960;
     double frameTime = 1.0 / 60.0;
+    bool draw = true;  // false: no render list is built (FrameStats stay empty)
 };
 
 std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options = {});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <vector>
 
@@ -16,7 +17,8 @@ app::CommandLineResult Parse(std::initializer_list<const char*> args) {
 TEST(CommandLine, ReadsEveryOption) {
     auto r = Parse({"--headless", "--script", "-", "--screenshot", "shot.png", "--frames", "60", "--data-dir", "d",
                     "--seed", "18446744073709551615", "--window", "720x1280", "--fullscreen", "--lang", "ru",
-                    "--backend", "http://127.0.0.1:8080", "--log-level", "debug", "--autoplay", "--runs", "3"});
+                    "--backend", "http://127.0.0.1:8080", "--log-level", "debug", "--autoplay", "--runs", "3",
+                    "--bot-skill", "average", "--no-refill", "--clock-start", "2027-01-04T08:30:05"});
     ASSERT_FALSE(r.exit) << r.err;
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -32,6 +34,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.logLevel, "debug");
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.runs, 3);
+    EXPECT_EQ(o.botSkill, "average");
+    EXPECT_TRUE(o.noRefill);
+    using namespace std::chrono;
+    EXPECT_EQ(o.clockStart, local_days{2027y / 1 / 4} + 8h + 30min + 5s);
 }
 
 TEST(CommandLine, LeavesUnsetOptionsEmpty) {
@@ -73,6 +79,10 @@ TEST(CommandLine, BadInputEndsWithTwoAndNamesTheProblem) {
         {{"--seed", "-5"}, "--seed"},
         {{"--config", "no/such/file.toml"}, "no/such/file.toml"},
         {{"--script"}, "--script"},
+        {{"--bot-skill", "expert"}, "expert"},
+        {{"--clock-start", "2027-02-30T08:00:00"}, "2027-02-30T08:00:00"},
+        {{"--clock-start", "2027-01-04 25:00:00"}, "25:00:00"},
+        {{"--clock-start", "2027-01-04T08:00"}, "2027-01-04T08:00"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"dragonlanes"};

@@ -179,3 +179,50 @@ TEST_F(SceneFixture, BotLeavesACappedRunByThePauseAndTheNextResultsBankItsCrysta
 
 } // namespace
 } // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+// Playing by the real energy: once a run can't be paid the bot stops, once,
+// and leaves the energy as it found it.
+TEST_F(SceneFixture, BotWithoutRefillStopsWhenEnergyCantPayARun) {
+    MakeReturningPlayer(2);
+    std::vector<nlohmann::json> runs, stops;
+    int stopped = 0;
+    dl::GameSceneOptions options;
+    options.autoplay = true;
+    options.botSkill = "new";
+    options.botStopOnNoEnergy = true;
+    options.botStopped = [&stopped] { ++stopped; };
+    options.report = [&](const std::string& line) {
+        const nlohmann::json r = nlohmann::json::parse(line);
+        (r.contains("stop") ? stops : runs).push_back(r);
+    };
+    Enter(options);
+    auto* bot = world->FindObjectOfType<dl::AutoPilot>();
+    ASSERT_NE(bot, nullptr);
+    bot->tuning.dangerDepth = bot->tuning.jumpDepth = bot->tuning.shotDepth = 0.0f;
+    for (int step = 0; step < 3000 && stopped == 0; ++step) Advance(1.0, 1.0 / 30.0);
+    ASSERT_EQ(stopped, 1) << runs.size() << " runs and no stop";
+    Advance(30.0, 1.0 / 30.0);
+    EXPECT_EQ(stopped, 1);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0]["stop"], "energy");
+    EXPECT_EQ(stops[0]["energy"], static_cast<int>(record().Energy));
+    EXPECT_LT(static_cast<int>(record().Energy), gm().RunCost()) << "the bot refilled the energy";
+    EXPECT_GE(runs.size(), 2u) << "two units of energy pay two runs";
+}
+
+TEST(BotSkill, ProfilesComeFromTheTuningFile) {
+    const dl::BotSkill flawless = dl::BotSkill::Load("");
+    EXPECT_EQ(flawless.reactionSeconds, 0.0f);
+    EXPECT_EQ(flawless.wrongLaneChance, 0.0f);
+    const dl::BotSkill fresh = dl::BotSkill::Load("new"), good = dl::BotSkill::Load("good");
+    EXPECT_GT(fresh.reactionSeconds, good.reactionSeconds);
+    EXPECT_GT(fresh.wrongLaneChance, good.wrongLaneChance);
+    EXPECT_NO_THROW(dl::BotSkill::Load("average"));
+    EXPECT_THROW(dl::BotSkill::Load("expert"), dl::DataError);
+}
+
+} // namespace
+} // namespace scenetest

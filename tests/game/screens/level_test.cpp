@@ -130,6 +130,41 @@ TEST(OfflineEnergy, ElapsedPeriodsAddUnitsUpToTheCap) {
     }
 }
 
+TEST(OfflineEnergy, TheBootCountsTheTimeSinceTheLastSession) {
+    using namespace std::chrono;
+    const dl::LocalDateTime now{local_days{2027y / 1 / 4} + 9h};
+    struct Case {
+        const char* lastSession;
+        bool tutorialDone;
+        int energyAfter;
+        double timersAfter;  // the incubator seat, mission and daily-reward countdowns
+    };
+    const Case cases[] = {
+        {"01/04/2027 08:00:00", true, 16, 1000.0 - 3600.0},  // an hour away: six units, the timers run down
+        {"01/04/2027 08:00:00", false, 16, 1000.0},         // before the tutorial's end only energy counts
+        {"01/04/2027 10:00:00", true, 10, 1000.0},          // a clock turned back counts nothing
+        {"", true, 10, 1000.0},                              // no last session: nothing to count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastSession);
+        dl::DataPlayer rec{dl::DataPlayer::NoId{}};
+        rec.ftime = 100.0;
+        rec.Energy = 10;
+        rec.EnergyMax = 32;
+        rec.FirstStudy = c.tutorialDone;
+        rec.lastSession = c.lastSession;
+        rec.EggsSiting.resize(3);
+        for (auto& seat : rec.EggsSiting) seat.time = 1000.0;
+        rec.timeGiveMisson = rec.timeDayReward = 1000.0;
+        dl::GameMeneger::TimeOffline(rec, now);
+        EXPECT_EQ(static_cast<int>(rec.Energy), c.energyAfter);
+        EXPECT_EQ(rec.EggsSiting[2].time, c.timersAfter);
+        EXPECT_EQ(rec.timeGiveMisson, c.timersAfter);
+        EXPECT_EQ(rec.timeDayReward, c.timersAfter);
+        EXPECT_EQ(rec.lastSession, "01/04/2027 09:00:00");
+    }
+}
+
 TEST_F(RunEndTest, EnergyOffersGoThroughThePurchaseWindowAndTheGrant) {
     rec().Dimonds = 7500;
     rec().Energy = 5;
