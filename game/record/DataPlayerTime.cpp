@@ -17,7 +17,14 @@ LocalDateTime ToLocal(UtcDateTime utc) {
     return LocalDateTime(utc.time_since_epoch() + seconds(offset));
 }
 
-LocalDateTime LocalNow() { return ToLocal(time_point_cast<milliseconds>(system_clock::now())); }
+namespace {
+milliseconds g_clockShift{0};
+} // namespace
+
+void SetClockShift(milliseconds shift) { g_clockShift = shift; }
+milliseconds ClockShift() { return g_clockShift; }
+
+LocalDateTime LocalNow() { return ToLocal(time_point_cast<milliseconds>(system_clock::now()) + g_clockShift); }
 
 std::string FormatSessionTime(LocalDateTime t) {
     const auto day = floor<days>(t);

@@ -23,8 +23,13 @@ namespace dl {
 using LocalDateTime = std::chrono::local_time<std::chrono::milliseconds>;
 using UtcDateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
-// The phone's current local date and time.
+// The phone's current local date and time (plus the clock shift below).
 LocalDateTime LocalNow();
+// Moves the clock the game sees: LocalNow() and the network time both run
+// this far ahead of the real ones (negative: behind). The automation driver's
+// `clock` command sets it; 0 by default. The frame clock is not touched.
+void SetClockShift(std::chrono::milliseconds shift);
+std::chrono::milliseconds ClockShift();
 // A moment in UTC as the phone's local wall-clock time (its zone's offset at
 // that moment, daylight saving included).
 LocalDateTime ToLocal(UtcDateTime utc);
