@@ -166,8 +166,6 @@ void StartScript::NextStart() {
         if (freshLanguage >= 0) DataPlayer::dataPlayer->Language = freshLanguage;
     }
     RecordChosen();
-    if (eng::Prefs* prefs = eng::Services::prefs(); prefs && !prefs->SetAsidePath().empty())
-        SetNotice(prefs->RestoredLastGood() ? kRestoredLastGood : kSaveLost);
 
     DataPlayer& rec = *DataPlayer::dataPlayer;
     if (UseCloudAuthtenfication && !rec.FirstStudy) ReadCloudInto(/*freshOnFailure=*/true);
@@ -184,6 +182,9 @@ void StartScript::NextStart() {
         rec.Language = language;
         if (lang) lang->ChangeLang(language);
     }
+    // The texts are in the chosen language now: say what happened to a damaged save.
+    if (eng::Prefs* prefs = eng::Services::prefs(); prefs && !prefs->SetAsidePath().empty() && !restoredFromCloud_)
+        SetNotice(prefs->RestoredLastGood() ? kRestoredLastGood : kSaveLost);
     TimeOffline();
     introRoutine_ = StartCoroutine(IEINTROINVOKE(1.0f));
 }
