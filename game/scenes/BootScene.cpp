@@ -103,15 +103,17 @@ eng::GameObject* BuildIntro(eng::World& w, eng::GameObject* canvas, IntroSequenc
 
 eng::GameObject* BuildWelcome(eng::World& w, eng::GameObject* canvas, StartScript* boot) {
     eng::GameObject* eula = Panel(w, "EULA", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1200}, kPanelColor);
-    Bind(Label(w, "WelcomeTitle", eula, "", {0.5f, 1}, {0, -110}, {860, 130}, 84, kGold), kWelcome);
-    Bind(Label(w, "Agreement", eula, "", {0.5f, 1}, {0, -310}, {840, 200}, 40), kAgreement);
+    Bind(Label(w, "WelcomeTitle", eula, "", {0.5f, 1}, {0, -90}, {880, 110}, 64, kGold), kWelcome);
+    Bind(Label(w, "Agreement", eula, "", {0.5f, 1}, {0, -290}, {840, 220}, 40), kAgreement);
     eng::Ref<StartScript> self(boot);
-    eng::Button* privacy = Btn(w, "PrivacyPolicy", eula, "", {0.27f, 1}, {0, -470}, {400, 90}, kAccentDark,
+    eng::Button* privacy = Btn(w, "PrivacyPolicy", eula, "", {0.26f, 1}, {0, -490}, {420, 120}, kAccentDark,
                                [self] { if (self) self->OpenUrl("privacy"); });
     Bind(LabelOf(privacy), kPrivacy);
-    eng::Button* terms = Btn(w, "TermsOfUse", eula, "", {0.73f, 1}, {0, -470}, {400, 90}, kAccentDark,
+    LabelOf(privacy)->fontSize = 30;
+    eng::Button* terms = Btn(w, "TermsOfUse", eula, "", {0.74f, 1}, {0, -490}, {420, 120}, kAccentDark,
                              [self] { if (self) self->OpenUrl("terms"); });
     Bind(LabelOf(terms), kTerms);
+    LabelOf(terms)->fontSize = 30;
     Bind(Label(w, "MakeName", eula, "", {0.5f, 0.5f}, {0, -20}, {860, 90}, 52), kMakeName);
 
     eng::GameObject* field = Panel(w, "NameField", eula, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -140}, {760, 120},
@@ -140,7 +142,7 @@ eng::GameObject* BuildBans(eng::World& w, eng::GameObject* canvas, StartScript* 
     eng::GameObject* bans = Panel(w, "Bans", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1100}, kPanelColor);
     Bind(Label(w, "BansTitle", bans, "", {0.5f, 1}, {0, -110}, {860, 130}, 72, {1, 0.45f, 0.4f, 1}), kBlocked);
     Bind(Label(w, "BansText", bans, "", {0.5f, 1}, {0, -380}, {840, 380}, 40), kBlockedWhy);
-    boot->idText = Label(w, "IdText", bans, "", {0.5f, 0.5f}, {0, -150}, {860, 90}, 40, kGold);
+    boot->idText = Label(w, "IdText", bans, "", {0.5f, 0.5f}, {0, -60}, {880, 90}, 36, kGold);
     eng::Ref<StartScript> self(boot);
     eng::Button* copy = Btn(w, "CopyId", bans, "", {0.5f, 0}, {0, 330}, {520, 130}, kAccent,
                             [self] { if (self) self->CopyId(); });
