@@ -198,6 +198,25 @@ def new_player():
     check(f"Драгон@{level}" in players, f"the backend's players:\n{players}")
 
 
+def claimed_run():
+    """A run flown by the bot and claimed shows on the rating page: the own row and the top list."""
+    data = os.path.join(WORK, "claimed")
+    game = Game(data, "--autoplay")
+    game.ok('record {"FirstStudy": true, "PlayerName": "Botty", "Energy": 30, "EnergyMax": 32}')
+    game.ok("wait-for StartGame 120")
+    game.ok("advance 150")
+    game.ok("wait-for StartGame 120")
+    game.settle()
+    after = game.dump()
+    best = round(after["record"]["Record"])
+    online = after["online"]
+    check(best > 0, f"the bot's run left no record: {after['record']['Record']}")
+    check(online["positionInLeaderboard"] == 1 and online["dictanceInLeaderboard"] == str(best), f"own place: {online}")
+    check(online["rows"] and online["rows"][0]["score"] == best, f"the top list: {online['rows']}")
+    check(after["ui"]["texts"].get("MeScore") == str(best), f"the own row: {after['ui']['texts'].get('MeScore')}")
+    game.quit()
+
+
 def blocked_and_outdated():
     """An outdated app stops at the update panel; a banned account at the ban panel, never the game scene."""
     data = os.path.join(WORK, "blocked")
