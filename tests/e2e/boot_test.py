@@ -134,7 +134,8 @@ def returning(game, name, extra="", in_game=False):
     game.ok('record {"FirstStudy": true, "PlayerName": "%s", "Level": 3%s}' % (name, extra))
     if in_game:
         game.ok("restart")
-    game.ok("wait-for StartGame 120")
+    # Long enough for a backend that never answers (the client gives up after 10 s of wall time).
+    game.ok("wait-for StartGame 600")
     game.ok("save")
     return game.dump()
 
@@ -261,6 +262,60 @@ def dead_backend():
     game.quit()
     warnings = [l for l in game.stderr().splitlines() if "[warning] backend:" in l]
     check(len(warnings) == 1 and "connection_failed" in warnings[0], f"the dead backend's warnings: {warnings}")
+
+
+class BadBackend:
+    """A loopback HTTP peer that answers garbage, or takes requests and never answers."""
+
+    def __init__(self, silent):
+        self.silent = silent
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(16)
+        self.sock.settimeout(0.2)
+        self.url = f"http://127.0.0.1:{self.sock.getsockname()[1]}"
+        self.stop = False
+        self.held = []
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while not self.stop:
+            try:
+                conn, _ = self.sock.accept()
+            except socket.timeout:
+                continue
+            if self.silent:
+                self.held.append(conn)  # read nothing, answer nothing
+                continue
+            try:
+                conn.settimeout(2)
+                conn.recv(65536)
+                conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot json!")
+            except OSError:
+                pass
+            conn.close()
+
+
+def bad_backends():
+    """A backend that answers garbage or too late: the boot still reaches the game, offline; later it logs in."""
+    data = os.path.join(WORK, "bad")
+    for silent in (False, True):
+        peer = BadBackend(silent)
+        game = Game(data, "--backend", peer.url)
+        returning(game, "Patient")
+        game.settle(0.5)
+        lobby = game.dump()
+        check(not lobby["online"]["loggedIn"] and "BlockLeadrs" in lobby["ui"]["visible"],
+              f"silent={silent}: {lobby['online']}")
+        game.quit()
+        peer.stop = True
+        reason = "timeout" if silent else "bad_response"
+        check(reason in game.stderr(), f"silent={silent}: the reason is not logged")
+    game = Game(data)  # the backend is back (the embedded one)
+    game.ok("wait-for StartGame 120")
+    game.settle()
+    check(game.dump()["online"]["loggedIn"], "no login with the backend back")
+    game.quit()
 
 
 def damaged_prefs():
