@@ -218,6 +218,34 @@ def claimed_run():
     game.quit()
 
 
+def clock_moves():
+    """The driver's clock: time away refills energy at the next boot, and 14 days later a new season has begun."""
+    data = os.path.join(WORK, "clock")
+    game = Game(data)
+    before = returning(game, "Sleeper", ', "Energy": 10, "EnergyMax": 32, "ftime": 100, "needXp": 5000')
+    season = before["online"]["CurrentSeson"]
+    check(season > 1 and before["online"]["timeToEndSession"] > 0, f"the season before: {before['online']}")
+    game.ok("clock advance 1000")
+    game.ok("reboot")
+    game.ok("wait-for StartGame 120")
+    rec = game.dump()["record"]
+    # 1000 s (and the few seconds since the last stamp) from a countdown near 100: two points, about 300 left.
+    check(rec["Energy"] == before["record"]["Energy"] + 2 and 250 < rec["ftime"] <= 300,
+          f"after 1000 s away: {before['record']['Energy']} {before['record']['ftime']} -> {rec['Energy']} {rec['ftime']}")
+
+    game.ok("clock advance 1209600")
+    game.ok("reboot")
+    game.ok("wait-for StartGame 120")
+    game.settle(0.5)
+    later = game.dump()
+    check(later["online"]["CurrentSeson"] == season + 1, f"14 days later: {later['online']}")
+    game.ok("clock set 2021-11-01T12:00:00")
+    game.ok("reboot")
+    game.ok("wait-for StartGame 120")
+    check(game.dump()["online"]["CurrentSeson"] == 2, "the season on 1 November 2021")
+    game.quit()
+
+
 def blocked_and_outdated():
     """An outdated app stops at the update panel; a banned account at the ban panel, never the game scene."""
     data = os.path.join(WORK, "blocked")
