@@ -7,6 +7,7 @@
 #include "app/GameSceneHooks.h"
 #include "app/HostTarget.h"
 #include "app/Paths.h"
+#include "app/OnlineServices.h"
 #include "app/Services.h"
 
 #include "engine/audio/AudioMixer.h"
@@ -22,7 +23,9 @@
 #include "game/record/DataPlayerTime.h"
 #include "game/localization/LangManager.h"
 #include "game/persistence/SaveLib.h"
+#include "game/scenes/BootScene.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/StartScript.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/headless/Host.h"
 #include "platform/sdl/SdlHost.h"
@@ -208,6 +211,14 @@ int RunScene(plat::Host& host, eng::World& world, GameHooks& hooks, RunPlan& pla
 
 // The demo scene of the program's first days, kept for tests of the
 // program itself: DRAGONLANES_SCENE=demo runs it instead of the game.
+// DRAGONLANES_SCENE=game enters the game scene at once with the local save
+// (or a fresh record), as the program did before it had a boot: for tests
+// and tools that are about the game scene, not the way in.
+bool BootSkipped(const Environment& env) {
+    const std::optional<std::string> scene = env("DRAGONLANES_SCENE");
+    return scene && *scene == "game";
+}
+
 bool DemoWanted(const Environment& env) {
     const std::optional<std::string> scene = env("DRAGONLANES_SCENE");
     return scene && *scene == "demo";
@@ -238,9 +249,14 @@ private:
 
 // The game: the record is read (or made) now, the game scene is entered at
 // the first frame, and the record is written once more at the end.
-int RunGame(const Options& options, const Config& config, plat::Host& host, eng::World& world, RunPlan& plan) {
+int RunGame(const Options& options, const Config& config, plat::Host& host, eng::World& world, RunPlan& plan,
+            Services& services, const fs::path& dataDir) {
+    // The backend and the platform services, for as long as the scenes run.
+    OnlineServices online(config, dataDir, services.backend(), world.mainThread());
+    eng::ServiceScope installed({.backend = online.backend(), .gameServices = online.gameServices()});
     eng::SceneManager scenes(world);
-    GameSceneHooks hooks(world, scenes, dl::kGameSceneIndex);
+    const bool boot = !BootSkipped(ProcessEnvironment());
+    GameSceneHooks hooks(world, scenes, boot ? dl::kBootSceneIndex : dl::kGameSceneIndex);
     dl::GameSceneOptions game;
     game.autoplay = options.autoplay;
     if (plan.script) {
@@ -255,14 +271,24 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
     game.botStopped = [&host] { host.RequestQuit(); };
     if (BotOnly(options)) game.soundSampleRate = kBotSoundSampleRate;
     dl::RegisterGameScene(scenes, game);
-    hooks.Boot(dl::LangManager::LanguageForCode(StartLanguage(config, host.services())));
+    const int language = dl::LangManager::LanguageForCode(StartLanguage(config, host.services()));
+    dl::BootSceneOptions bootOptions;
+    bootOptions.appVersion = DL_VERSION;
+    bootOptions.useCloud = config.gameServices.useCloud;
+    bootOptions.freshLanguage = language;
+    if (options.autoplay) bootOptions.autoName = "Pilot" + std::to_string(1000 + world.random().Range(0, 9000));
+    dl::RegisterBootScene(scenes, bootOptions);
+    dl::StartScript::onRecordChosen = [&hooks] { hooks.ApplyPending(); };
+    if (!boot) hooks.Boot(language);
     int code = kExitOk;
     try {
         code = RunScene(host, world, hooks, plan, [&hooks] { hooks.BeforeFrame(); });
     } catch (const dl::DataError& error) {
         std::cerr << "dragonlanes: " << error.what() << '\n';
+        dl::StartScript::onRecordChosen = nullptr;
         return kExitBadInput;
     }
+    dl::StartScript::onRecordChosen = nullptr;
     if (dl::DataPlayer::dataPlayer && dl::DataPlayer::dataPlayer->FirstStudy) {
         // Leaving stamps the session's end, as the lobby's autosave would have.
         dl::DataPlayer::dataPlayer->lastSession = dl::FormatSessionTime(dl::LocalNow());
@@ -319,7 +345,7 @@ int Main(int argc, char** argv) {
         eng::AttachAudioMixer(world, mixer);
         {
             exitCode = DemoWanted(ProcessEnvironment()) ? RunDemo(options, config, *host, world, plan)
-                                                        : RunGame(options, config, *host, world, plan);
+                                                        : RunGame(options, config, *host, world, plan, services, dataDir);
 
             if (options.screenshot && exitCode != kExitBadInput) {
                 std::string error;

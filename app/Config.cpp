@@ -153,6 +153,15 @@ void ReadBackend(const toml::table& t, const std::string& file, BackendSettings&
     r.Finish();
 }
 
+void ReadGameServices(const toml::table& t, const std::string& file, GameServicesSettings& g) {
+    SectionReader r(t, "game_services", file);
+    r.Bool("use_cloud", g.useCloud);
+    r.String("account", g.account);
+    r.String("secret", g.secret);
+    r.Require(g.account.empty() == g.secret.empty(), "secret", "must be given together with account");
+    r.Finish();
+}
+
 void ReadWindow(const toml::table& t, const std::string& file, WindowSettings& w) {
     SectionReader r(t, "window", file);
     r.Int("width", w.width, 1, 16384);
@@ -190,6 +199,8 @@ Config ParseConfig(std::string_view text, const std::string& sourceName) {
         {"time", [](const toml::table& t, const std::string& f, Config& c) { ReadTimeServer(t, f, c.timeServer); }},
         {"ads", [](const toml::table& t, const std::string& f, Config& c) { ReadAds(t, f, c.ads); }},
         {"backend", [](const toml::table& t, const std::string& f, Config& c) { ReadBackend(t, f, c.backend); }},
+        {"game_services",
+         [](const toml::table& t, const std::string& f, Config& c) { ReadGameServices(t, f, c.gameServices); }},
         {"window", [](const toml::table& t, const std::string& f, Config& c) { ReadWindow(t, f, c.window); }},
         {"game", [](const toml::table& t, const std::string& f, Config& c) { ReadGame(t, f, c); }},
     };

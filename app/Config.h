@@ -52,6 +52,16 @@ struct BackendSettings {
     std::string titleId = "dragonlanes";
 };
 
+// The platform game services (sign-in and the cloud copy of the save). With
+// no account configured, a game on its embedded backend makes its own at
+// first start and keeps the secret in <data-dir>/platform-account (mode
+// 0600); another device signs in to that account by naming it here.
+struct GameServicesSettings {
+    bool useCloud = true;   // UseCloud_Authtenfication: sign in at boot
+    std::string account;    // the platform account's name; empty: the data folder's own
+    std::string secret;     // its secret (given with the account)
+};
+
 struct WindowSettings {
     int width = 540;
     int height = 960;
@@ -63,6 +73,7 @@ struct Config {
     TimeServerSettings timeServer;
     AdSettings ads;
     BackendSettings backend;
+    GameServicesSettings gameServices;
     WindowSettings window;
     std::string lang;             // "", "en" or "ru"; empty: the system's language
     std::string logLevel = "info";

@@ -75,6 +75,7 @@ bool Driver::RunCommand(const Command& c, std::string& error) {
                 error = "'" + c.name + "' is not visible after " + std::to_string(c.seconds) + " s";
                 return false;
             }
+            target_.Idle();
             if (!RunFrames(1, error)) return false;
         }
         waited_ = target_.Seconds() - start;
@@ -93,6 +94,14 @@ bool Driver::RunCommand(const Command& c, std::string& error) {
         return true;
     case CommandKind::Screenshot:
         return target_.Screenshot(c.name, error);
+    case CommandKind::Reboot:
+        return target_.Hooks().Reboot(error);
+    case CommandKind::Save:
+        return target_.Hooks().Save(error);
+    case CommandKind::Clock:
+        return target_.Hooks().Clock(c.name == "advance" ? c.seconds : 0.0, c.when, error);
+    case CommandKind::Type:
+        return target_.Type(c.name, error);
     case CommandKind::Dump:
     case CommandKind::Quit:
         return true;
@@ -133,12 +142,15 @@ void Driver::PrintDump() {
     nlohmann::json texts = nlohmann::json::object();
     for (const auto& [name, text] : ui.texts) texts[name] = text;
     GameHooks& hooks = target_.Hooks();
-    Print(nlohmann::json{
+    nlohmann::json dump{
         {"record", hooks.RecordJson()},
         {"run", hooks.RunJson()},
         {"ui", {{"visible", ui.visible}, {"texts", texts}, {"windows", ui.windows}}},
         {"notes", hooks.TakeNotes()},
-    });
+    };
+    const nlohmann::json extra = hooks.ExtraDump();
+    for (const auto& [key, value] : extra.items()) dump[key] = value;
+    Print(dump);
 }
 
 void Driver::PrintError(const std::string& error, int lineNumber) {

@@ -50,6 +50,15 @@ public:
     virtual UiSnapshot Ui() = 0;
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     virtual GameHooks& Hooks() = 0;
+    // Called between the frames of a wait-for that hasn't seen its object
+    // yet: a real host gives the network a moment there, since answers come
+    // on the wall clock while a headless frame clock runs far faster.
+    virtual void Idle() {}
+    // Types text into the focused input field, or the only visible one.
+    virtual bool Type(const std::string& /*text*/, std::string& error) {
+        error = "this target has no text input";
+        return false;
+    }
 };
 
 class Driver {

@@ -9,12 +9,24 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::pair<CommandKind, const char*>, 11> kNames{{
+constexpr std::array<std::pair<CommandKind, const char*>, 15> kNames{{
     {CommandKind::Frames, "frames"},   {CommandKind::Advance, "advance"},     {CommandKind::WaitFor, "wait-for"},
     {CommandKind::Tap, "tap"},         {CommandKind::Swipe, "swipe"},         {CommandKind::Key, "key"},
     {CommandKind::Record, "record"},   {CommandKind::Restart, "restart"},     {CommandKind::Dump, "dump"},
     {CommandKind::Screenshot, "screenshot"}, {CommandKind::Quit, "quit"},
+    {CommandKind::Reboot, "reboot"},   {CommandKind::Save, "save"},           {CommandKind::Clock, "clock"},
+    {CommandKind::Type, "type"},
 }};
+
+// "YYYY-MM-DDTHH:MM:SS", each field in range.
+bool ValidStamp(std::string_view s) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':') return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
+        if (s[i] < '0' || s[i] > '9') return false;
+    auto num = [&](std::size_t at, std::size_t n) { return std::atoi(std::string(s.substr(at, n)).c_str()); };
+    const int month = num(5, 2), day = num(8, 2), hour = num(11, 2), minute = num(14, 2), second = num(17, 2);
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 59;
+}
 
 constexpr std::array<const char*, 8> kKeys{"left", "right", "up", "down", "space", "enter", "escape", "e"};
 
@@ -149,6 +161,23 @@ ParsedLine ParseDriverLine(std::string_view raw) {
         if (rest.empty()) return Error("screenshot: expected a file name, as in 'screenshot shot.png'");
         c.name = std::string(rest);
         return Ok(c);
+    case CommandKind::Clock:
+        if (args.size() == 2 && args[0] == "advance" && ParseReal(args[1], c.seconds)) {
+            c.name = "advance";
+            return Ok(c);
+        }
+        if (args.size() == 2 && args[0] == "set" && ValidStamp(args[1])) {
+            c.name = "set";
+            c.when = std::string(args[1]);
+            return Ok(c);
+        }
+        return Error("clock: expected 'clock advance SECONDS' or 'clock set YYYY-MM-DDTHH:MM:SS'");
+    case CommandKind::Type:
+        if (rest.empty()) return Error("type: expected the text to type, as in 'type Ragnar'");
+        c.name = std::string(rest);
+        return Ok(c);
+    case CommandKind::Reboot:
+    case CommandKind::Save:
     case CommandKind::Restart:
     case CommandKind::Dump:
     case CommandKind::Quit:

@@ -16,6 +16,11 @@
 //   record JSON              merge a JSON object into the player record
 //   restart | dump | quit
 //   screenshot FILE          a PNG of the current frame
+//   reboot                   start over from the boot scene with what is stored
+//   save                     write the live record to the local save (and the cloud copy) now
+//   clock advance SECONDS    move the device clock and the network time forward (or back, < 0)
+//   clock set YYYY-MM-DDTHH:MM:SS   put both at that local date and time
+//   type TEXT                type TEXT into the focused (or the only visible) input field
 // NAME and FILE are the rest of the line, so they may hold spaces; for
 // wait-for a last word that is a number is the time limit.
 // Split by hand, not with CLI11: a line is a word and the rest of the line,
@@ -29,13 +34,15 @@
 
 namespace app {
 
-enum class CommandKind { Frames, Advance, WaitFor, Tap, Swipe, Key, Record, Restart, Dump, Screenshot, Quit };
+enum class CommandKind { Frames, Advance, WaitFor, Tap, Swipe, Key, Record, Restart, Dump, Screenshot, Quit,
+                         Reboot, Save, Clock, Type };
 
 struct Command {
     CommandKind kind = CommandKind::Dump;
     std::int64_t frames = 0;   // frames
     double seconds = 0;        // advance, wait-for
-    std::string name;          // wait-for, tap, key; the file of screenshot
+    std::string name;          // wait-for, tap, key, type; the file of screenshot; clock: "advance" or "set"
+    std::string when;          // clock set: the local date and time
     double dx = 0, dy = 0;     // swipe
     nlohmann::json patch;      // record
 };

@@ -1,7 +1,15 @@
 #include "app/EmbeddedBackend.h"
 
 #include "engine/core/Log.h"
+#include "server/Admin.h"
 #include "server/Server.h"
+#include "game/record/RecordText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include <exception>
 
@@ -47,6 +55,38 @@ void EmbeddedBackend::Start() const {
     url_ = "http://127.0.0.1:" + std::to_string(server->Port());
     server_ = std::move(server);
     eng::Log::Info("backend: embedded service on " + url_);
+}
+
+bool EmbeddedBackend::OwnPlatformAccount(const std::filesystem::path& dataDir, std::string& account,
+                                         std::string& secret) {
+    const std::filesystem::path file = dataDir / "platform-account";
+    {
+        std::ifstream in(file);
+        if (in && std::getline(in, account) && std::getline(in, secret) && !account.empty() && !secret.empty())
+            return true;
+    }
+    if (!server_) return false;
+    try {
+        dls::Admin admin(server_->GetStore(), server_->GetClock());
+        account = "device-" + dl::RecordText::RandomString(12);
+        secret = admin.AddPlatformAccount(account);
+    } catch (const std::exception& error) {
+        eng::Log::Warning(std::string("game services: can't make the platform account: ") + error.what());
+        return false;
+    }
+    // The secret is a credential: only the owner may read the file.
+    const std::string text = account + "\n" + secret + "\n";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                         ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+        eng::Log::Warning("game services: can't keep the platform account in " + file.string());
+        return false;
+    }
+    ::chmod(file.c_str(), 0600);
+    eng::Log::Info("game services: made the platform account " + account);
+    return true;
 }
 
 EmbeddedBackend::~EmbeddedBackend() {

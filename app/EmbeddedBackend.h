@@ -36,6 +36,12 @@ public:
     const std::string& titleId() const { return titleId_; }
     bool embedded() const { return server_ != nullptr; }
 
+    // The data folder's own platform account on the embedded service: read
+    // from <data-dir>/platform-account, or made at the first start and written
+    // there (mode 0600). False when there is none and none can be made (a
+    // remote backend, or the file can't be written); the reason is logged.
+    bool OwnPlatformAccount(const std::filesystem::path& dataDir, std::string& account, std::string& secret);
+
 private:
     void Start() const;
 

@@ -46,6 +46,26 @@ public:
 
     // Runs ended since the program started, for `--autoplay --runs N`.
     virtual int RunsFinished() { return 0; }
+
+    // Starts over from the boot scene as a fresh process would, with what is
+    // stored. False with a reason when the scene set has no boot.
+    virtual bool Reboot(std::string& error) {
+        error = "this scene set has no boot scene";
+        return false;
+    }
+    // Writes the live record to the local save now.
+    virtual bool Save(std::string& error) {
+        error = "this scene set keeps no save";
+        return false;
+    }
+    // Moves the clock the game sees by `seconds`, or sets it to a local
+    // "YYYY-MM-DDTHH:MM:SS" when `when` is not empty.
+    virtual bool Clock(double /*seconds*/, const std::string& /*when*/, std::string& error) {
+        error = "this scene set has no clock to move";
+        return false;
+    }
+    // Extra members of `dump` ("online", "boot"); an empty object for none.
+    virtual nlohmann::json ExtraDump() { return nlohmann::json::object(); }
 };
 
 }  // namespace app

@@ -11,6 +11,18 @@
 #include "game/director/GameMeneger.h"
 #include "game/persistence/SaveLib.h"
 #include "game/scenes/NoteLog.h"
+#include "game/scenes/BootScene.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/StartScript.h"
+#include "game/online/OnlineManeger.h"
+#include "game/online/Leaderboard.h"
+#include "game/persistence/CloudSaveManeger.h"
+#include "game/record/DataPlayerTime.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/services/Services.h"
+
+#include <chrono>
+#include <cmath>
 
 #include <stdexcept>
 
@@ -24,6 +36,11 @@ void GameSceneHooks::Boot(int freshLanguage) {
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
         dl::DataPlayer::dataPlayer->Language = freshLanguage;
     }
+    ApplyPending();
+}
+
+void GameSceneHooks::ApplyPending() {
+    if (!dl::DataPlayer::dataPlayer) return;
     for (const nlohmann::json& patch : std::exchange(pending_, {})) {
         try {
             dl::MergePlainJson(*dl::DataPlayer::dataPlayer, patch);
@@ -36,7 +53,7 @@ void GameSceneHooks::Boot(int freshLanguage) {
 void GameSceneHooks::BeforeFrame() {
     if (entered_) return;
     entered_ = true;
-    if (!dl::DataPlayer::dataPlayer) Boot();
+    if (sceneIndex_ != dl::kBootSceneIndex && !dl::DataPlayer::dataPlayer) Boot();
     scenes_.LoadScene(sceneIndex_);
 }
 
@@ -77,7 +94,77 @@ nlohmann::json GameSceneHooks::RunJson() {
 void GameSceneHooks::Restart() {
     entered_ = true;
     if (!dl::DataPlayer::dataPlayer) Boot();
-    scenes_.LoadScene(sceneIndex_);
+    scenes_.LoadScene(dl::kGameSceneIndex);
+}
+
+bool GameSceneHooks::Reboot(std::string& /*error*/) {
+    entered_ = true;
+    // The scene that ends writes what it must, as at a normal exit; then the
+    // process's session state goes, and the boot starts from what is stored.
+    scenes_.LoadScene(dl::kBootSceneIndex);
+    dl::DataPlayer::dataPlayer.reset();
+    dl::OnlineManeger::Reset();
+    dl::CloudSaveManeger::Reset();
+    dl::SaveLib::KEY_VALUE_JSON.clear();
+    return true;
+}
+
+bool GameSceneHooks::Save(std::string& error) {
+    const dl::DataPlayer* rec = dl::DataPlayer::dataPlayer.get();
+    if (!rec) {
+        error = "there is no record yet";
+        return false;
+    }
+    if (!rec->FirstStudy) {
+        error = "nothing is saved before the tutorial is finished (FirstStudy is false)";
+        return false;
+    }
+    dl::SaveLib::SaveNow();
+    if (eng::Prefs* prefs = eng::Services::prefs()) prefs->Flush();
+    return true;
+}
+
+bool GameSceneHooks::Clock(double seconds, const std::string& when, std::string& error) {
+    using namespace std::chrono;
+    if (when.empty()) {
+        dl::SetClockShift(dl::ClockShift() + milliseconds(static_cast<std::int64_t>(std::llround(seconds * 1000.0))));
+        return true;
+    }
+    // "YYYY-MM-DDTHH:MM:SS" -> the session text's form, which the record's parser reads.
+    const std::string session = when.substr(5, 2) + "/" + when.substr(8, 2) + "/" + when.substr(0, 4) + " " +
+                                when.substr(11);
+    const std::optional<dl::LocalDateTime> target = dl::ParseSessionTime(session);
+    if (!target) {
+        error = "not a date and time: " + when;
+        return false;
+    }
+    const dl::LocalDateTime real = dl::LocalNow() - dl::ClockShift();
+    dl::SetClockShift(duration_cast<milliseconds>(*target - real));
+    return true;
+}
+
+nlohmann::json GameSceneHooks::ExtraDump() {
+    using dl::OnlineManeger;
+    nlohmann::json rows = nlohmann::json::array();
+    for (const eng::LeaderboardRow& entry : OnlineManeger::listBoard) {
+        const dl::LeaderboardRowView v =
+            dl::LeaderboardRowView::Top(static_cast<int>(entry.position), entry.displayName, std::to_string(entry.value));
+        if (v.removed) continue;
+        rows.push_back({{"place", v.place}, {"name", v.name}, {"level", v.level}, {"score", entry.value}});
+    }
+    nlohmann::json online = nlohmann::json::object();
+    online["loggedIn"] = OnlineManeger::loggedIn;
+    online["displayName"] = OnlineManeger::displayName;
+    online["CurrentSeson"] = OnlineManeger::CurrentSeson;
+    online["timeToEndSession"] = OnlineManeger::timeToEndSession;
+    online["positionInLeaderboard"] = OnlineManeger::positionInLeaderboard;
+    online["dictanceInLeaderboard"] = OnlineManeger::dictanceInLeaderboard;
+    online["rows"] = rows;
+    const dl::StartScript* boot = dl::StartScript::startScript.get();
+    nlohmann::json extra = nlohmann::json::object();
+    extra["online"] = online;
+    extra["boot"] = boot ? boot->state : std::string(dl::GameMeneger::gm ? "game" : "");
+    return extra;
 }
 
 std::vector<std::string> GameSceneHooks::TakeNotes() {

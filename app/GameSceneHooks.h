@@ -7,9 +7,11 @@
 //   hooks.Boot(1);                // the record: the local save, or a fresh one (in English)
 //   target.beforeFrame = [&] { hooks.BeforeFrame(); };   // enters the game scene at the first frame
 //
-// Until the boot scene exists this stands in for it: Boot() reads the local
-// save (SaveLib::ReadSave; a fresh record when there is none or it can't be
-// read), counts the time away since its lastSession (GameMeneger::TimeOffline) and the game scene is loaded right before the first frame, so a
+// With sceneIndex 0 the boot scene runs first and chooses the record; with
+// the game scene's index (DRAGONLANES_SCENE=game) this stands in for the
+// boot: Boot() reads the local save (SaveLib::ReadSave; a fresh record when
+// there is none or it can't be read) and the game scene is loaded right
+// before the first frame. Either way a
 // `record` patch given before any frame is in the record the scene starts
 // with. A patch given while there is no record yet is kept and applied as
 // soon as the record is made.
@@ -37,8 +39,12 @@ public:
     // Makes the live record (the save, else a fresh one whose `Language` is
     // freshLanguage: 0 Russian, 1 English) and applies the kept patches.
     void Boot(int freshLanguage = 1);
-    // Loads the game scene before the first frame; nothing after that.
+    // Loads the first scene (the boot, or the game scene) before the first
+    // frame; nothing after that. With the boot, the boot makes the record and
+    // calls ApplyPending (through StartScript::onRecordChosen).
     void BeforeFrame();
+    // Applies the record patches given while there was no record.
+    void ApplyPending();
     // Counts a finished bot run (the bot calls it through the scene options).
     void CountRun() { ++runs_; }
 
@@ -49,6 +55,10 @@ public:
     std::vector<std::string> TakeNotes() override;
     std::string SwipeAreaName() override { return "TouchArea"; }
     int RunsFinished() override { return runs_; }
+    bool Reboot(std::string& error) override;
+    bool Save(std::string& error) override;
+    bool Clock(double seconds, const std::string& when, std::string& error) override;
+    nlohmann::json ExtraDump() override;
 
 private:
     eng::World& world_;

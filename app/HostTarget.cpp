@@ -3,11 +3,14 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/WindowStack.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/headless/Host.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace app {
 namespace {
@@ -92,6 +95,36 @@ bool HostTarget::Key(const std::string& name, std::string& error) {
         return false;
     }
     world_.PostInput(eng::InputEvent::KeyUp(key));
+    return true;
+}
+
+void HostTarget::Idle() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+bool HostTarget::Type(const std::string& text, std::string& error) {
+    eng::EventSystem* es = eng::EventSystem::current();
+    eng::InputField* field = es ? es->focusedInputField() : nullptr;
+    if (!field) {
+        std::vector<eng::InputField*> visible;
+        for (eng::InputField* f : world_.FindObjectsOfType<eng::InputField>())
+            if (f->gameObject()->activeInHierarchy() && f->isActiveAndEnabled()) visible.push_back(f);
+        if (visible.size() != 1) {
+            error = visible.empty() ? "no input field is visible" : "no field is focused and several are visible";
+            return false;
+        }
+        field = visible.front();
+        field->ActivateInputField();
+    }
+    // One character (a whole UTF-8 sequence) an event.
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        world_.PostInput(eng::InputEvent::Text(text.substr(i, n)));
+        i += n;
+    }
+    if (!Frame()) {
+        error = "the program was closed";
+        return false;
+    }
     return true;
 }
 

@@ -38,6 +38,11 @@ public:
     UiSnapshot Ui() override;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     GameHooks& Hooks() override { return hooks_; }
+    // Focuses the field when none is, then posts one text event a character
+    // and runs a frame, so the field's edit callback sees each one.
+    bool Type(const std::string& text, std::string& error) override;
+    // One millisecond of wall time.
+    void Idle() override;
 
 private:
     plat::Host& host_;

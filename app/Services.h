@@ -38,7 +38,7 @@ public:
     Services& operator=(const Services&) = delete;
 
     eng::Prefs& prefs() { return *prefs_; }
-    const EmbeddedBackend& backend() const { return *backend_; }
+    EmbeddedBackend& backend() { return *backend_; }
 
 private:
     std::unique_ptr<eng::Prefs> prefs_;

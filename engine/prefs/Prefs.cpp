@@ -70,32 +70,49 @@ Prefs::Prefs(std::filesystem::path dataDir) : dir_(std::move(dataDir)), file_(di
 }
 
 
-void Prefs::Load() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return; // no file yet: an empty store
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+namespace {
 
-    std::string problem;
-    std::map<std::string, Value, std::less<>> loaded;
+// Reads a store's text; false with the reason when it is not a store.
+bool ParseStore(const std::string& text, std::map<std::string, std::variant<std::string, long long, double>, std::less<>>& out,
+                std::string& problem) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         problem = "not valid JSON";
-    } else if (!doc.is_object()) {
+        return false;
+    }
+    if (!doc.is_object()) {
         problem = "not a JSON object";
-    } else {
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            const auto& v = it.value();
-            if (v.is_string()) loaded.emplace(it.key(), v.get<std::string>());
-            else if (v.is_number_integer()) loaded.emplace(it.key(), v.get<long long>());
-            else if (v.is_number_float()) loaded.emplace(it.key(), v.get<double>());
-            else {
-                problem = "entry \"" + it.key() + "\" is neither a string nor a number";
-                break;
-            }
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const auto& v = it.value();
+        if (v.is_string()) out.emplace(it.key(), v.get<std::string>());
+        else if (v.is_number_integer()) out.emplace(it.key(), v.get<long long>());
+        else if (v.is_number_float()) out.emplace(it.key(), v.get<double>());
+        else {
+            problem = "entry \"" + it.key() + "\" is neither a string nor a number";
+            return false;
         }
     }
-    if (problem.empty()) {
+    return true;
+}
+
+bool ReadText(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return true;
+}
+
+} // namespace
+
+void Prefs::Load() {
+    std::string text;
+    if (!ReadText(file_, text)) return; // no file yet: an empty store
+
+    std::string problem;
+    Entries loaded;
+    if (ParseStore(text, loaded, problem)) {
         entries_ = std::move(loaded);
         return;
     }
@@ -116,8 +133,25 @@ void Prefs::Load() {
         return;
     }
     setAside_ = aside;
+
+    // The copy the last save replaced was whole when it was written: fall back to it.
+    std::string previousText, previousProblem;
+    Entries previous;
+    if (ReadText(LastGoodPath(), previousText) && ParseStore(previousText, previous, previousProblem)) {
+        entries_ = std::move(previous);
+        restoredLastGood_ = true;
+        Log::Warning("Prefs: " + file_.string() + " can't be read (" + problem + "); kept as " + aside.string() +
+                     ", restored the last good copy " + LastGoodPath().string());
+        return;
+    }
     Log::Warning("Prefs: " + file_.string() + " can't be read (" + problem + "); kept as " + aside.string() +
-                 ", starting empty");
+                 ", no good copy to fall back to, starting empty");
+}
+
+std::filesystem::path Prefs::LastGoodPath() const {
+    std::filesystem::path p = file_;
+    p += ".last-good";
+    return p;
 }
 
 void Prefs::RemoveStaleTemporaries() const {
@@ -301,6 +335,16 @@ void Prefs::WriteGeneration(const Entries& entries, std::uint64_t generation) co
         if (rc != 0) {
             ::unlink(temp.c_str());
             ThrowErrno("can't close", temp);
+        }
+    }
+    // The file about to be replaced was whole (read or written by this
+    // store): keep it, as a hard link, as the copy to fall back to.
+    {
+        const std::filesystem::path lastGood = LastGoodPath();
+        std::error_code exists;
+        if (std::filesystem::exists(file_, exists)) {
+            ::unlink(lastGood.c_str());
+            (void)::link(file_.c_str(), lastGood.c_str());
         }
     }
     if (::rename(temp.c_str(), file_.c_str()) != 0) {

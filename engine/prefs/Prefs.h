@@ -20,9 +20,12 @@
 //
 // A broken file. When prefs.json exists but is not such an object (bad JSON,
 // another top-level type, an entry that is neither string nor number), it is
-// renamed aside to "prefs.json.corrupt-<UTC timestamp>", one warning is logged
-// naming both files, and the store starts empty. The broken file is never
-// overwritten.
+// renamed aside to "prefs.json.corrupt-<UTC timestamp>" and the store falls
+// back to the last good copy: every save keeps the file it replaces as
+// "prefs.json.last-good" (a hard link, no extra write), so the store opens
+// with the entries of the save before the damaged one (RestoredLastGood()).
+// Without a readable copy it starts empty. One warning is logged naming the
+// files. The broken file is never overwritten.
 //
 // Background saves. SaveInBackground() copies the entries and returns at
 // once; the store's writer thread writes the copy exactly as Save() does, so a
@@ -84,6 +87,9 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
     // Where a broken file was moved at construction; empty when none was.
     const std::filesystem::path& SetAsidePath() const { return setAside_; }
+    // The file was broken and the last good copy was read instead.
+    bool RestoredLastGood() const { return restoredLastGood_; }
+    std::filesystem::path LastGoodPath() const;
 
 private:
     using Value = std::variant<std::string, long long, double>;
@@ -98,6 +104,7 @@ private:
     std::filesystem::path dir_;
     std::filesystem::path file_;
     std::filesystem::path setAside_;
+    bool restoredLastGood_ = false;
     Entries entries_;
 
     // Every save takes the next generation number (without waiting for a write

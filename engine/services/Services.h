@@ -22,6 +22,8 @@
 //   scenes    SceneManager      filled by the managers themselves: the newest one still alive
 //   world     World             filled by the worlds themselves: the newest one, or the one whose
 //                               frame runs (World::MakeCurrent); see engine/core/World.h
+//   backend   Backend           none: every online call is skipped and the game plays offline
+//   gameServices GameServices   none: no platform sign-in and no cloud copy of the save
 //
 // Prefs, AudioMixer, SceneManager and World are concrete engine classes that
 // own files, a sound thread or a scene, so their null stands for "there is
@@ -35,6 +37,8 @@
 namespace eng {
 
 class AudioMixer;
+class Backend;
+class GameServices;
 class Graphics;
 class Prefs;
 class SceneManager;
@@ -49,6 +53,8 @@ struct ServiceSlots {
     AudioMixer* mixer = nullptr;
     SceneManager* scenes = nullptr;
     World* world = nullptr;
+    Backend* backend = nullptr;           // none: the game plays offline
+    GameServices* gameServices = nullptr; // none: no platform sign-in, no cloud copy
 };
 
 class Services {
@@ -66,6 +72,8 @@ public:
     static AudioMixer* mixer() { return Installed().mixer; }
     static SceneManager* scenes() { return Installed().scenes; }
     static World* world() { return Installed().world; }
+    static Backend* backend() { return Installed().backend; }
+    static GameServices* gameServices() { return Installed().gameServices; }
 
     // The slots themselves. Prefer ServiceScope; the classes that fill their
     // own slot (World, SceneManager, AudioMixer on destruction) write here.
@@ -96,6 +104,8 @@ private:
         if (with_.mixer) slots.mixer = from.mixer;
         if (with_.scenes) slots.scenes = from.scenes;
         if (with_.world) slots.world = from.world;
+        if (with_.backend) slots.backend = from.backend;
+        if (with_.gameServices) slots.gameServices = from.gameServices;
     }
 
     ServiceSlots with_;

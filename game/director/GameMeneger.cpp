@@ -54,6 +54,12 @@ void GameMeneger::Awake() {
     // template through these copies.
     LeaderboardContentStatic = LeaderboardContent;
     LeaderboardRowStatic = LeaderboardRow;
+    OnlineManeger::onBoardFetched = [] { InstatiteLeaderboard(); };
+    OnlineManeger::onBoardState = [this](bool available) { ShowLeaderboard(available); };
+    OnlineManeger::onOwnRow = [this](int position, int level, const std::string& name, const std::string& score) {
+        if (listMe) listMe->UpdateList(position, level, name, score);
+    };
+    ShowLeaderboard(OnlineManeger::boardAvailable);
     InventoryCrad::OpenSeats = [this] { return ThirdDragon ? 3 : SecondDragon ? 2 : 1; };
     // What the run reports reaches the mission counters and the effect players.
     missionLink_ = MissionCounters::Connect();
@@ -77,6 +83,9 @@ void GameMeneger::OnDestroy() {
         ParentObjects = nullptr;
         LeaderboardContentStatic = nullptr;
         LeaderboardRowStatic = eng::Template();
+        OnlineManeger::onBoardFetched = nullptr;
+        OnlineManeger::onBoardState = nullptr;
+        OnlineManeger::onOwnRow = nullptr;
         InventoryCrad::OpenSeats = nullptr;
     }
 }

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "game/online/Leaderboard.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -187,6 +188,16 @@ public:
     eng::Template LeaderboardRow;
     static inline eng::Ref<eng::Transform> LeaderboardContentStatic;
     static inline eng::Template LeaderboardRowStatic;
+    // The rating page (GameMenegerLeaderboard.cpp): the player's own row, the
+    // cover shown while the board is unavailable, the board itself, its scroll view.
+    eng::Ref<LeaderboardList> listMe;
+    eng::Ref<eng::GameObject> BlockLeadrs;
+    eng::Ref<eng::GameObject> BlockLeadrs2;
+    eng::Ref<eng::ScrollRect> scrollRectLeader;
+    // Rebuilds the rows from OnlineManeger::listBoard.
+    static void InstatiteLeaderboard();
+    // Shows the cover (unavailable) or the board.
+    void ShowLeaderboard(bool available);
 
     // ---- life cycle ---------------------------------------------------------------------
     void Awake() override;

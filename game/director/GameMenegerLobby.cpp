@@ -28,8 +28,6 @@ void GameMeneger::GiveSesonReward() {}
 void GameMeneger::DayRewardUpdate() {}
 // Filled in with the missions screen.
 void GameMeneger::MissonLobbySelect(int /*tab*/) {}
-// Filled in with the leaderboard screen.
-eng::Routine GameMeneger::LeaderboardUpdate() { co_return; }
 
 // ---- the guided run -----------------------------------------------------------------------
 

@@ -59,7 +59,7 @@ UtcDateTime TimeSystem::TransmitTime(const Packet& reply) {
 LocalDateTime TimeSystem::GetNetworkTime() {
     Config& c = Current();
     if (c.net == nullptr) throw std::logic_error("TimeSystem: no network configured");
-    return GetNetworkTime(*c.net, c.settings);
+    return GetNetworkTime(*c.net, c.settings) + ClockShift();
 }
 
 LocalDateTime TimeSystem::GetNetworkTime(eng::Net& net, const TimeSettings& settings) {

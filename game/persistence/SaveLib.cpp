@@ -238,4 +238,9 @@ void SaveLib::CloudLoadSave(const std::vector<std::uint8_t>& bt) {
     }
 }
 
+bool SaveLib::CloudCopyReadable(const std::vector<std::uint8_t>& bt) {
+    if (bt.empty() || bt.size() * 2 > kMaxEntryLength) return false;
+    return DecodeEntry(ToHex(std::string_view(reinterpret_cast<const char*>(bt.data()), bt.size()))).record != nullptr;
+}
+
 } // namespace dl

@@ -89,6 +89,9 @@ public:
     static std::unique_ptr<DataPlayer> ReadSave();
     static bool ReadSave(std::unique_ptr<DataPlayer>& outClass);
     static void CloudLoadSave(const std::vector<std::uint8_t>& bt);
+    // Whether cloud bytes hold a save this build can read (checked before
+    // CloudLoadSave replaces the local entry with them).
+    static bool CloudCopyReadable(const std::vector<std::uint8_t>& bt);
 
     static std::string RandomString(int length);
     static std::vector<std::uint8_t> StringToByteArray(std::string_view hex);

@@ -28,16 +28,21 @@ SimulatedClock& Simulated() {
     static SimulatedClock clock;
     return clock;
 }
+milliseconds g_clockShift{0};
 } // namespace
 
 void SimulateClock(LocalDateTime start, std::function<double()> elapsedSeconds) {
     Simulated() = {start, std::move(elapsedSeconds)};
 }
 
+void SetClockShift(milliseconds shift) { g_clockShift = shift; }
+milliseconds ClockShift() { return g_clockShift; }
+
 LocalDateTime LocalNow() {
     const SimulatedClock& sim = Simulated();
-    if (sim.elapsed) return sim.start + milliseconds(static_cast<std::int64_t>(std::llround(sim.elapsed() * 1000.0)));
-    return ToLocal(time_point_cast<milliseconds>(system_clock::now()));
+    if (sim.elapsed)
+        return sim.start + milliseconds(static_cast<std::int64_t>(std::llround(sim.elapsed() * 1000.0))) + g_clockShift;
+    return ToLocal(time_point_cast<milliseconds>(system_clock::now()) + g_clockShift);
 }
 
 std::string FormatSessionTime(LocalDateTime t) {

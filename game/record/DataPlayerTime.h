@@ -25,12 +25,17 @@ using LocalDateTime = std::chrono::local_time<std::chrono::milliseconds>;
 using UtcDateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
 // The phone's current local date and time: the machine's clock, or the
-// simulated one while SimulateClock is in force.
+// simulated one while SimulateClock is in force, plus the clock shift below.
 LocalDateTime LocalNow();
 // From now on LocalNow is `start` plus elapsedSeconds() (the balance tool
 // moves a simulated player's clock between sessions; headless, the frames
 // move it on). An empty function goes back to the machine's clock.
 void SimulateClock(LocalDateTime start, std::function<double()> elapsedSeconds);
+// Moves the clock the game sees: LocalNow() and the network time both run
+// this far ahead of the real ones (negative: behind). The automation driver's
+// `clock` command sets it; 0 by default. The frame clock is not touched.
+void SetClockShift(std::chrono::milliseconds shift);
+std::chrono::milliseconds ClockShift();
 // A moment in UTC as the phone's local wall-clock time (its zone's offset at
 // that moment, daylight saving included).
 LocalDateTime ToLocal(UtcDateTime utc);

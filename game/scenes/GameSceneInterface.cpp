@@ -15,6 +15,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/scenes/RatingPage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
@@ -229,7 +230,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     // 3 the incubator, 4 the rating: filled in with their screens.
     Page(w, "PageIncubator", content, kIncubator);
     eng::GameObject* rating = Page(w, "PageRating", content, kRating);
-    gm.LeaderboardContent = Panel(w, "LeaderboardContent", rating, {0, 0}, {1, 1}, {0, -80}, {-80, -240})->transform();
+    BuildRatingPage(w, gm, rating);
 
     // The page tabs along the bottom (rwww: hidden when the guided run starts).
     eng::GameObject* tabs = Panel(w, "rwww", menu, {0, 0}, {1, 0}, {0, 80}, {0, 160}, kPanelColor);

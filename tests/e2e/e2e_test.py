@@ -33,6 +33,8 @@ def run(args, script=None, env=None, timeout=90):
     full_env = dict(os.environ)
     full_env["XDG_DATA_HOME"] = os.path.join(WORK, "data")
     full_env["XDG_CONFIG_HOME"] = os.path.join(WORK, "config")
+    # The cases about the program itself enter the game scene at once (the boot has its own cases).
+    full_env.setdefault("DRAGONLANES_SCENE", "game")
     if env:
         full_env.update(env)
         for key in [k for k, v in env.items() if v is None]:
@@ -167,6 +169,7 @@ def autoplay_runs():
 def stop_signal():
     """A headless run with nothing to stop it ends cleanly on SIGTERM."""
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(WORK, "data"), XDG_CONFIG_HOME=os.path.join(WORK, "config"))
+    env.setdefault("DRAGONLANES_SCENE", "game")
     proc = subprocess.Popen([BINARY, "--headless"], env=env, stderr=subprocess.PIPE, text=True)
     time.sleep(1.0)
     check(proc.poll() is None, "the headless run ended by itself")

@@ -34,7 +34,8 @@ def run(args, script=None, timeout=150):
     work = tempfile.mkdtemp(prefix="dl_flight_")
     try:
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), XDG_CONFIG_HOME=os.path.join(work, "config"))
-        env.pop("DRAGONLANES_SCENE", None)
+        # These cases are about the game scene: enter it at once, without the boot.
+        env["DRAGONLANES_SCENE"] = "game"
         proc = subprocess.run([BINARY] + args, input=script, capture_output=True, text=True, env=env,
                               timeout=timeout * TIMEOUT_SCALE)
         return proc.returncode, proc.stdout.splitlines(), proc.stderr

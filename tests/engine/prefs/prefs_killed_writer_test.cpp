@@ -59,9 +59,11 @@ TEST(PrefsKilledWriter, EveryKillLeavesAWholeOldOrNewFile) {
         ASSERT_TRUE(after.HasKey("generation"));
         const int n = after.GetInt("generation", -1);
         EXPECT_EQ(after.GetString("payload"), Payload(n)) << "entries of different saves mixed";
-        // Whatever temporary file the kill left behind is cleaned by the open.
+        // Whatever temporary file the kill left behind is cleaned by the open;
+        // the last good copy (the file a save replaced) stays.
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            EXPECT_EQ(e.path().filename(), "prefs.json");
+            EXPECT_TRUE(e.path().filename() == "prefs.json" || e.path().filename() == "prefs.json.last-good")
+                << e.path().filename();
     }
 }
 

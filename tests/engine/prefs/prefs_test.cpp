@@ -206,3 +206,42 @@ TEST(Prefs, FailedBackgroundSaveIsLogged) {
 }
 
 } // namespace
+
+namespace {
+
+// A damaged file falls back to the save before it: a returning player stays one.
+TEST(PrefsLastGood, ABrokenFileFallsBackToTheCopyTheLastSaveReplaced) {
+    TempDir dir;
+    {
+        eng::Prefs p(dir.path());
+        p.SetString("manifest", "first");
+        p.Save();
+        p.SetString("manifest", "second");
+        p.Save(); // keeps "first" as the last good copy
+    }
+    WriteFile(dir.path() / "prefs.json", "{\"manifest\": \"sec");  // torn by something outside
+    eng::Log::CaptureScope log;
+    eng::Prefs p(dir.path());
+    EXPECT_TRUE(p.RestoredLastGood());
+    EXPECT_EQ(p.GetString("manifest"), "first");
+    EXPECT_FALSE(p.SetAsidePath().empty());
+    EXPECT_EQ(ReadFile(p.SetAsidePath()), "{\"manifest\": \"sec");
+    // The next save writes a whole file again; the restored copy is not lost on the way.
+    p.SetString("manifest", "third");
+    p.Save();
+    eng::Prefs reopened(dir.path());
+    EXPECT_FALSE(reopened.RestoredLastGood());
+    EXPECT_EQ(reopened.GetString("manifest"), "third");
+}
+
+TEST(PrefsLastGood, WithoutAGoodCopyTheStoreStartsEmpty) {
+    TempDir dir;
+    WriteFile(dir.path() / "prefs.json", "not json");
+    WriteFile(dir.path() / "prefs.json.last-good", "[1, 2]");
+    eng::Log::CaptureScope log;
+    eng::Prefs p(dir.path());
+    EXPECT_FALSE(p.RestoredLastGood());
+    EXPECT_FALSE(p.HasKey("manifest"));
+}
+
+} // namespace

@@ -175,10 +175,11 @@ TEST_F(LangManagerTest, LoadLangSwitchesEveryKindOfBindingAndSkipsDestroyedOnes)
 }
 
 TEST_F(LangManagerTest, DropdownOptionsPastTheTableKeepTheirText) {
-    eng::Dropdown* d = BoundDropdown(122, {"x", "y", "z"});
+    // The table's last two rows, then one past its end.
+    eng::Dropdown* d = BoundDropdown(TextTables::Rows::UI - 2, {"x", "y", "z"});
     manager->LoadLang(kEnglish);
-    EXPECT_EQ(d->options[0].text, "Tasks are updated every day! Have time to fulfill them!");
-    EXPECT_EQ(d->options[1].text, "Achievements");
+    EXPECT_EQ(d->options[0].text, "Your save could not be read, and no copy of it was found. The damaged file was kept aside.");
+    EXPECT_EQ(d->options[1].text, "Tap to skip");
     EXPECT_EQ(d->options[2].text, "z");
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// OnlineServices — the game backend and the platform game services the game
+// talks to, installed in the service registry for as long as the world runs.
+//
+//   app::OnlineServices online(config, dataDir, services.backend(), world.mainThread());
+//   eng::ServiceScope in({.backend = online.backend(), .gameServices = online.gameServices()});
+//
+// Both speak HTTP to the backend's address (the embedded service or
+// --backend URL); their answers come back through the world's main-thread
+// queue. Without an address both are absent and the game plays offline.
+// The platform account is the configured one, or else the data folder's own
+// on the embedded service (EmbeddedBackend::OwnPlatformAccount); with
+// `use_cloud = false`, or no account at all, there are no game services.
+#include "app/Config.h"
+#include "app/EmbeddedBackend.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace eng {
+class Backend;
+class GameServices;
+class MainThreadQueue;
+}  // namespace eng
+
+namespace app {
+
+class OnlineServices {
+public:
+    OnlineServices(const Config& config, const std::filesystem::path& dataDir, EmbeddedBackend& where,
+                   eng::MainThreadQueue& mainThread);
+    ~OnlineServices();
+    OnlineServices(const OnlineServices&) = delete;
+    OnlineServices& operator=(const OnlineServices&) = delete;
+
+    eng::Backend* backend() const { return backend_.get(); }
+    eng::GameServices* gameServices() const { return gameServices_.get(); }
+
+private:
+    std::unique_ptr<eng::Backend> backend_;
+    std::unique_ptr<eng::GameServices> gameServices_;
+};
+
+}  // namespace app
