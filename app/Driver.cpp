@@ -138,6 +138,8 @@ void Driver::PrintDump() {
         {"run", hooks.RunJson()},
         {"ui", {{"visible", ui.visible}, {"texts", texts}, {"windows", ui.windows}}},
         {"notes", hooks.TakeNotes()},
+        {"cards", hooks.CardsJson()},
+        {"incubator", hooks.IncubatorJson()},
     });
 }
 

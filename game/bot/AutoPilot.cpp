@@ -164,11 +164,24 @@ void AutoPilot::InLobby() {
     DataPlayer* rec = Record();
     if (!rec) return;
     if (!rec->FirstStudy) {
-        Tap("TpTx");
+        if (!gm->stdy) Tap("TpTx");
+        else LobbyStudyStep();
         return;
     }
     if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     Tap("StartGame");
+}
+
+// The tutorial's lobby steps: the one step button the overlay shows, or,
+// while the taken egg waits for its seat, seat 1 of the seat menu.
+void AutoPilot::LobbyStudyStep() {
+    if (gm->studyStep == 2) {
+        Tap("SwapingCard(0)");
+        return;
+    }
+    for (const char* step : {"SelectEgg", "TakeSelectEgg", "StudyOpen", "StidyTakeDragon", "StidyTakeDragon2",
+                             "StidyTakeDragon3", "StudyEnd"})
+        if (Tap(step)) return;
 }
 
 void AutoPilot::Count() {
@@ -339,9 +352,8 @@ void AutoPilot::FinishRun() {
     if (stats_.capped) line["capped"] = true;
     ++runsReported;
     if (report) report(line.dump());
-    // Ready the next run: the tutorial's lobby steps are the bot's to skip.
+    // Ready the next run (the tutorial's lobby steps are played in the lobby).
     if (rec) {
-        if (!rec->FirstStudy) rec->FirstStudy = true;
         if (rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     }
     stats_.flying = false;

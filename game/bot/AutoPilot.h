@@ -109,6 +109,7 @@ public:
 private:
     enum class Phase { Lobby, Flight, Claim };
     void StartRun();
+    void LobbyStudyStep();
     void InLobby();
     void InFlight();
     void OnDeathPanel();

@@ -377,6 +377,8 @@ void BuildSceneInterface(eng::World& w, SceneParts& p) {
     BuildStudy(w, p, canvas);
     // The run's end (death panel, results, claim) and the note window.
     BuildRunEndPlaceholders(w, p, canvas);
+    // The squad and incubator screens, and the tutorial's lobby steps.
+    BuildCollection(w, p, canvas);
 
     eng::Text* fpsText = Label(w, "FpsText", canvas, "", {1, 1}, {-110, -250}, {200, 50}, 30, Color::white);
     fpsText->gameObject()->SetActive(false);
