@@ -34,6 +34,9 @@ void GameMeneger::BlockCard(EggUI* cardSome) { OpenMenus::Block(nullptr, cardSom
 void GameMeneger::OutputBlock() { OpenMenus::OutputBlock(); }
 
 void GameMeneger::ShowStudyStep(int step) {
+    // The guided run's hints (0 to 6) have done their work once the lobby steps begin.
+    if (step == kSelectEgg)
+        for (std::size_t i = 0; i < startrocks.size() && i <= 6; ++i) Show(startrocks[i], false);
     studyStep = step;
     for (std::size_t i = 0; i < StudySteps.size(); ++i) Show(StudySteps[i], static_cast<int>(i) == step);
 }

@@ -67,6 +67,14 @@ void Show(const eng::Ref<eng::GameObject>& o, bool on) {
 
 DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
 
+// The shell colour of each kind (fiery, purple, blue, green), so eggs differ
+// at a glance beside their pictures.
+eng::Color ShellColor(int kind) {
+    static const eng::Color colors[4] = {{1.0f, 0.55f, 0.2f, 1}, {0.72f, 0.45f, 1.0f, 1}, {0.4f, 0.72f, 1.0f, 1},
+                                         {0.45f, 0.88f, 0.45f, 1}};
+    return kind >= 0 && kind < 4 ? colors[kind] : eng::Color::white;
+}
+
 } // namespace
 
 EggItem EggInventory::EggGiveItem(const DataPlayer::Egg& s) const {
@@ -132,7 +140,10 @@ void EggInventory::UpdateTime(double time) {
         }
         if (ic) {
             ic->gameObject()->SetActive(occupied);
-            if (occupied) ic->sprite = EggGiveItem(e).icon;
+            if (occupied) {
+                ic->sprite = EggGiveItem(e).icon;
+                ic->color = ShellColor(e.UNIVERSAL_ID);
+            }
         }
         if (occupied && e.time <= 0.0) {
             if (lot) {
@@ -248,7 +259,10 @@ void EggInventory::ShowReveal(const DataPlayer::Egg& eg, const CardData& card) {
         RevealBackground->material = kind.OpenGradient;
         RevealBackground->color = card.BakcroundColor;
     }
-    if (RevealDragon) RevealDragon->sprite = card.DragonPrewie;
+    if (RevealDragon) {
+        RevealDragon->sprite = card.DragonPrewie;
+        RevealDragon->color = ShellColor(eg.UNIVERSAL_ID);
+    }
     if (RevealName) RevealName->text = LangManager::localizator.DRAGON[card.NameDragons];
     Show(IEOpenEggObj, true);
 }
@@ -389,7 +403,10 @@ void EggUI::OffInfo() {
 void EggUI::OutputGlobal() { OpenMenus::OutputBlock(); }
 
 void EggUI::UpdateCrad() {
-    if (Icon) Icon->sprite = cardData.icon;
+    if (Icon) {
+        Icon->sprite = cardData.icon;
+        Icon->color = ShellColor(cardData.UNIVERSAL_ID);
+    }
     if (Background) Background->sprite = cardData.Background;
     if (NameText) NameText->text = LangManager::localizator.EGGS[cardData.NameEgg];
 }

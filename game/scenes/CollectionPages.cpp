@@ -215,12 +215,6 @@ eng::Template EggTemplate() {
         "EggWidget");
 }
 
-// Egg colours by kind, so the egg widgets differ before their pictures load.
-Color EggColor(int kind) {
-    static const Color colors[4] = {{1.0f, 0.5f, 0.2f, 1}, {0.7f, 0.4f, 1.0f, 1}, {0.35f, 0.7f, 1.0f, 1}, {0.4f, 0.85f, 0.4f, 1}};
-    return kind >= 0 && kind < 4 ? colors[kind] : Color::white;
-}
-
 void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::WindowStack* stack) {
     GameMeneger& gm = *p.gm;
     EggInventory& eggs = *p.eggs;
@@ -340,7 +334,6 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
         if (id == 2) g->SecondDragon = true;
         if (id == 3) g->ThirdDragon = true;
     };
-    (void)EggColor;
 }
 
 // ---- the tutorial's lobby steps --------------------------------------------------------------------

@@ -279,7 +279,10 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     panel->SetActive(false);
     gm.LoactionPan = panel;
 
-    eng::GameObject* playPage = w.Find("PagePlay");
+    // The scene is still asleep while it is built, so World::Find sees none of
+    // it yet: the page is looked up under the pager's content.
+    eng::Transform* playAt = gm.sp && gm.sp->content ? gm.sp->content->Find("PagePlay") : nullptr;
+    eng::GameObject* playPage = playAt ? playAt->gameObject() : nullptr;
     Bind(LabelOf(Btn(w, "ShowLocationMap", playPage ? playPage : menu, "", {0.5f, 0.34f}, {0, 0}, {420, 130},
                      kAccentDark, [o = eng::Ref<eng::GameObject>(panel)] {
                          if (o) o->SetActive(true);
