@@ -266,7 +266,10 @@ void InventoryCrad::FillInfo() {
     }
     set(InfoPrice, FormatString::NumberString(price));
     if (InfoButton) InfoButton->color = c.count < Needk ? grey : eng::Color::white;
-    if (InfoPrice) InfoPrice->color = c.count >= Needk && dimonds < price ? eng::Color{0.9f, 0.15f, 0.15f, 1.0f} : eng::Color::white;
+    // Dark on the white button, red when the crystals fall short.
+    if (InfoPrice)
+        InfoPrice->color = c.count >= Needk && dimonds < price ? eng::Color{0.9f, 0.15f, 0.15f, 1.0f}
+                                                                : eng::Color{0.1f, 0.08f, 0.16f, 1.0f};
     // The popup's card.
     if (InfoCardSlot) {
         for (eng::Transform* child : InfoCardSlot->children()) world().Destroy(child->gameObject());
