@@ -76,7 +76,8 @@ void GameMeneger::TakeSelectEgg() {
 }
 
 void GameMeneger::SwappTT() {
-    if (!InTutorial() || studyStep != kSeatChoice) return;
+    // Also when the player seated the egg by hand before the overlay asked.
+    if (!InTutorial() || studyStep < kSelectEgg || studyStep > kSeatChoice) return;
     ShowStudyStep(kStudyOpen + 100);  // no step button until the egg is ready
     StartCoroutine(IER22());
 }
@@ -93,9 +94,16 @@ eng::Routine GameMeneger::IER22() {
 
 void GameMeneger::StudyOpen() {
     DataPlayer* rec = Record();
-    if (!InTutorial() || studyStep != kStudyOpen || !eggInventory || !rec || rec->EggsSiting.empty()) return;
-    eggInventory->ButtonOpenEgg(0);
-    if (rec->EggsSiting[0].sitting) return;  // not hatched (not ready yet, or a reveal runs)
+    if (!InTutorial() || studyStep != kStudyOpen || !eggInventory || !rec) return;
+    // Seat 1, or whichever seat the player chose by hand; a seat the player
+    // opened by hand already leaves nothing to open.
+    int seat = -1;
+    for (std::size_t i = 0; i < rec->EggsSiting.size() && seat < 0; ++i)
+        if (rec->EggsSiting[i].sitting) seat = static_cast<int>(i);
+    if (seat >= 0) {
+        eggInventory->ButtonOpenEgg(seat);
+        if (rec->EggsSiting[static_cast<std::size_t>(seat)].sitting) return;  // not ready yet, or a reveal runs
+    }
     if (startrocks.size() > static_cast<std::size_t>(kSeatHint)) Show(startrocks[kSeatHint], false);
     // A hatched copy of the dragon that leads already leaves nothing to move.
     ShowStudyStep(inventoryCrad && inventoryCrad->eggIndex(0) ? kTake1 : kStudyEnd);

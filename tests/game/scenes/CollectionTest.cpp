@@ -71,6 +71,36 @@ TEST_F(Collection, TheBotFinishesTheTutorialInTheLobbyAndTheFirstSaveFollows) {
     EXPECT_TRUE(prefs->HasKey("manifest")) << "the finished tutorial is saved";
 }
 
+TEST_F(Collection, AnEggSeatedByHandBeforeTheOverlayAsksStillLeadsToTheEnd) {
+    Enter();
+    Open();
+    // The lobby after the guided run's claim: its two 5-second eggs, the first step up.
+    dl::EggInventory::timeOpenn = gm().kStudyIncubation;
+    record().eggs = {dl::EggInventory::EggGive(2), dl::EggInventory::EggGive(3)};
+    incubator().UpdateCards(record().eggs);
+    record().Energy = 31;
+    gm().ShowStudyStep(0);
+    Advance(0.1);
+    incubator().eggIndex(1)->TakeCard();
+    incubator().SwapingCard(2);  // seat 3, by hand
+    Advance(6.0);
+    ASSERT_EQ(gm().studyStep, 3) << "the seat choice was not taken as the step";
+    Tap("StudyOpen");
+    Advance(2.5);
+    Tap("OffBeat");
+    for (const char* step : {"StidyTakeDragon", "StidyTakeDragon2", "StidyTakeDragon3"}) {
+        if (gm().studyStep == 7) break;  // a copy of the leader hatched: nothing to move
+        Advance(0.5);
+        Tap(step);
+    }
+    Advance(0.5);
+    Tap("StudyEnd");
+    Advance(0.5);
+    EXPECT_TRUE(record().FirstStudy);
+    EXPECT_TRUE(gm().spawnobjects);
+    EXPECT_FALSE(record().EggsSiting[2].sitting);
+}
+
 TEST_F(Collection, ResumingFromThePauseKeepsAFrozenPromptFrozen) {
     Enter();
     Open();
