@@ -147,6 +147,8 @@ void Driver::PrintDump() {
         {"run", hooks.RunJson()},
         {"ui", {{"visible", ui.visible}, {"texts", texts}, {"windows", ui.windows}}},
         {"notes", hooks.TakeNotes()},
+        {"cards", hooks.CardsJson()},
+        {"incubator", hooks.IncubatorJson()},
     };
     const nlohmann::json extra = hooks.ExtraDump();
     for (const auto& [key, value] : extra.items()) dump[key] = value;

@@ -33,6 +33,11 @@ public:
 
     // The run state (distance, health, speed, ...); an empty object in the lobby.
     virtual nlohmann::json RunJson() = 0;
+    // The card widgets shown ({"id", "level", "count", "place"}; place 0 is
+    // the other-dragons list) and the incubator's seats ({"kind",
+    // "secondsLeft", "ready"}; kind -1 is an empty seat).
+    virtual nlohmann::json CardsJson() { return nlohmann::json::array(); }
+    virtual nlohmann::json IncubatorJson() { return nlohmann::json::array(); }
 
     // Loads the game scene again with the live record, as the boot would.
     virtual void Restart() = 0;

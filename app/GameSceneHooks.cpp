@@ -1,5 +1,7 @@
 #include "app/GameSceneHooks.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -9,6 +11,7 @@
 #include "game/record/DataPlayerJson.h"
 #include "game/record/DataPlayerTime.h"
 #include "game/director/GameMeneger.h"
+#include "game/progression/InventoryCrad.h"
 #include "game/persistence/SaveLib.h"
 #include "game/scenes/NoteLog.h"
 #include "game/scenes/BootScene.h"
@@ -89,6 +92,36 @@ nlohmann::json GameSceneHooks::RunJson() {
     dl::GameMeneger* gm = dl::GameMeneger::gm;
     if (!gm) return nlohmann::json::object();
     return dl::RunStateJson(gm, gm->playerController.get());
+}
+
+nlohmann::json GameSceneHooks::CardsJson() {
+    nlohmann::json out = nlohmann::json::array();
+    dl::GameMeneger* gm = dl::GameMeneger::gm;
+    dl::InventoryCrad* inv = gm ? gm->inventoryCrad.get() : nullptr;
+    if (!inv) return out;
+    auto add = [&out](const dl::Card* c, int place) {
+        if (!c || !c->cardData || c->gameObject()->isPendingDestroy()) return;
+        out.push_back({{"id", static_cast<int>(c->cardData->UNIVERSAL_ID)}, {"level", static_cast<int>(c->cardData->Level)},
+                       {"count", static_cast<int>(c->cardData->count)}, {"place", place}});
+    };
+    add(inv->cart1Set.get(), 1);
+    add(inv->cart2Set.get(), 2);
+    add(inv->cart3Set.get(), 3);
+    for (int i = 0; dl::Card* c = inv->eggIndex(i); ++i) add(c, 0);
+    return out;
+}
+
+nlohmann::json GameSceneHooks::IncubatorJson() {
+    nlohmann::json out = nlohmann::json::array();
+    const dl::DataPlayer* rec = dl::DataPlayer::dataPlayer.get();
+    if (!rec) return out;
+    for (const auto& seat : rec->EggsSiting) {
+        const bool egg = seat.NameEgg != 0;
+        out.push_back({{"kind", egg ? static_cast<int>(seat.UNIVERSAL_ID) : -1},
+                       {"secondsLeft", egg ? std::max(0.0, static_cast<double>(seat.time)) : 0.0},
+                       {"ready", egg && seat.time <= 0.0}});
+    }
+    return out;
 }
 
 void GameSceneHooks::Restart() {

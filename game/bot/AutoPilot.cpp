@@ -20,6 +20,9 @@
 #include "game/director/GameMeneger.h"
 #include "game/director/GameStart.h"
 #include "game/ui/PanelMeneger.h"
+#include "game/progression/Card.h"
+#include "game/progression/EggInventory.h"
+#include "game/progression/InventoryCrad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,6 +197,8 @@ void AutoPilot::StartRun() {
     stats_ = RunStats{};
     seen_.clear();
     banked_ = Banked{};
+    banked_.spent = lobbySpent_;
+    lobbySpent_ = 0;
     stats_.flying = true;
     stats_.guided = Record() && !Record()->FirstStudy;
     stats_.startTime = world().time().time;
@@ -224,9 +229,11 @@ void AutoPilot::InLobby() {
     DataPlayer* rec = Record();
     if (!rec) return;
     if (!rec->FirstStudy) {
-        Tap("TpTx");
+        if (!gm->stdy) Tap("TpTx");
+        else LobbyStudyStep();
         return;
     }
+    if (CollectionStep()) return;
     if (rec->Energy < gm->RunCost()) {
         if (stopOnNoEnergy) {
             if (stoppedForEnergy_) return;
@@ -239,6 +246,66 @@ void AutoPilot::InLobby() {
         rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     }
     Tap("StartGame");
+}
+
+bool AutoPilot::CollectionStep() {
+    DataPlayer* rec = Record();
+    EggInventory* eggs = gm->eggInventory.get();
+    InventoryCrad* squad = gm->inventoryCrad.get();
+    if (!rec || !eggs || !squad) return false;
+    if (eggs->m || eggs->many || squad->m) return true;  // a hatch, a placement or an upgrade is under way
+    const int seats = static_cast<int>(std::min<std::size_t>(rec->EggsSiting.size(), EggInventory::kSeats));
+    for (int i = 0; i < seats; ++i) {
+        const DataPlayer::Egg& seat = rec->EggsSiting[static_cast<std::size_t>(i)];
+        if (seat.sitting && seat.time <= 0.0) {
+            eggs->ButtonOpenEgg(i);
+            return true;
+        }
+    }
+    for (int i = 0; i < seats && !rec->eggs.empty(); ++i) {
+        if (rec->EggsSiting[static_cast<std::size_t>(i)].sitting) continue;
+        EggUI* egg = eggs->eggIndex(0);
+        if (!egg) break;
+        egg->TakeCard();
+        eggs->SwapingCard(i);
+        return true;
+    }
+    // Crystals kept back for a continue.
+    const std::int32_t reserve = 1000;
+    std::vector<Card*> shown = {squad->cart1Set.get(), squad->cart2Set.get(), squad->cart3Set.get()};
+    for (int i = 0; Card* c = squad->eggIndex(i); ++i) shown.push_back(c);
+    for (Card* c : shown) {
+        if (!c || !c->cardData) continue;
+        const int level = c->cardData->Level;
+        const int price = Card::UpgradePrice(c->needCart, level);
+        if (level >= Card::kMaxLevel || c->cardData->count < c->needCart || rec->Dimonds < price + reserve) continue;
+        const std::int32_t before = rec->Dimonds;
+        c->InfoCard();
+        squad->UpdradeDragon();
+        squad->OffInfo();
+        lobbySpent_ += before - rec->Dimonds;
+        return true;
+    }
+    if (InventoryCrad::SlotOffered(*rec, 2) && rec->Dimonds >= InventoryCrad::SlotPrice(2) + reserve) {
+        const std::int32_t before = rec->Dimonds;
+        squad->BuySlot(2);
+        gm->IETapBuy();
+        lobbySpent_ += before - rec->Dimonds;
+        return true;
+    }
+    return false;
+}
+
+// The tutorial's lobby steps: the one step button the overlay shows, or,
+// while the taken egg waits for its seat, seat 1 of the seat menu.
+void AutoPilot::LobbyStudyStep() {
+    if (gm->studyStep == 2) {
+        Tap("SwapingCard(0)");
+        return;
+    }
+    for (const char* step : {"SelectEgg", "TakeSelectEgg", "StudyOpen", "StidyTakeDragon", "StidyTakeDragon2",
+                             "StidyTakeDragon3", "StudyEnd"})
+        if (Tap(step)) return;
 }
 
 void AutoPilot::Count() {
@@ -347,6 +414,7 @@ nlohmann::json AutoPilot::ReportJson() const {
         {"levelCrystals", banked_.levelCrystals},
         {"falls", {{"rock", stats_.rockFalls}, {"shots", stats_.shotFalls}}},
         {"firstFall", std::round((stats_.rockFalls + stats_.shotFalls > 0 ? stats_.firstFall : stats_.duration) * 100.0) / 100.0},
+        {"spent", banked_.spent},
     };
 }
 
@@ -431,9 +499,8 @@ void AutoPilot::FinishRun() {
     if (stats_.capped) line["capped"] = true;
     ++runsReported;
     if (report) report(line.dump());
-    // Ready the next run: the tutorial's lobby steps are the bot's to skip.
+    // Ready the next run (the tutorial's lobby steps are played in the lobby).
     if (rec) {
-        if (!rec->FirstStudy) rec->FirstStudy = true;
         if (!stopOnNoEnergy && rec->Energy < gm->RunCost()) rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     }
     stats_.flying = false;

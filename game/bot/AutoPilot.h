@@ -116,6 +116,7 @@ public:
         bool x2 = false;
         int levels = 0;
         std::int32_t levelCrystals = 0;
+        std::int32_t spent = 0;        // crystals the lobby spent before the run (upgrades, places)
     };
     const RunStats& stats() const { return stats_; }
 
@@ -133,6 +134,11 @@ public:
 private:
     enum class Phase { Lobby, Flight, Claim };
     void StartRun();
+    void LobbyStudyStep();
+    // One collection action before a run: hatch a ready seat, seat an egg,
+    // upgrade a card, buy the second place. True when it acted (or waits).
+    bool CollectionStep();
+    std::int32_t lobbySpent_ = 0;
     void InLobby();
     void InFlight();
     void OnDeathPanel();

@@ -78,6 +78,8 @@ class LevelUpScreen;
 class NoteScreen;
 class RewardScreen;
 class PurchaseScreen;
+class Card;
+class EggUI;
 
 class GameMeneger : public eng::Component, public RunDirector {
 public:
@@ -338,6 +340,28 @@ public:
     // The popup's icon and background for a grant of `count` of kind idRes (RewardScreen's).
     static int ResourceIconIndex(int idRes, int count);
     static int ResourceMaterialIndex(int idRes, int count);
+
+    // ---- the collection and the tutorial's lobby steps (GameMenegerStudy.cpp) ------------
+    // Only one card or egg menu is open at a time: a new one closes the one before.
+    void BlockCard(Card* cardSome);
+    void BlockCard(EggUI* cardSome);
+    void OutputBlock();
+    // The lobby steps, in order; each does nothing unless the step before it is done.
+    void SelectEgg();
+    void TakeSelectEgg();
+    void SwappTT();                             // the seat button during the tutorial
+    eng::Routine IER22();
+    void StudyOpen();
+    void StidyTakeDragon();
+    void StidyTakeDragon2();
+    void StidyTakeDragon3();
+    void StudyEnd();
+    // The overlay's step buttons by step (0 SelectEgg ... 7 StudyEnd; 2, the
+    // seat choice, is the incubator's own button) and the step whose button shows.
+    std::vector<eng::Ref<eng::GameObject>> StudySteps;
+    int studyStep = -1;                         // -1: the lobby steps have not begun
+    void ShowStudyStep(int step);
+    static constexpr float kStudyIncubation = 5.0f;
 
     // ---- what the dragon asks of the run (RunDirector; GameMenegerRunDirector.cpp) ------
     PlayerController* Dragon() const override;

@@ -217,6 +217,7 @@ void GameMeneger::ClaimRew_END_Loading() {
     // 3.-5.
     if (!rec->FirstStudy) {
         if (startrocks.size() > static_cast<std::size_t>(kClaimHint)) Show(startrocks[kClaimHint], true);
+        if (studyStep < 0) ShowStudyStep(0);  // the lobby steps begin
     } else {
         if (!rec->StartPack) {
             Show(RewDayPanel, false);

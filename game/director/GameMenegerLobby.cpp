@@ -8,6 +8,7 @@
 #include "game/director/GameMeneger.h"
 #include "game/screens/Screens.h"
 #include "game/localization/LangManager.h"
+#include "game/progression/EggInventory.h"
 
 namespace dl {
 
@@ -50,6 +51,7 @@ eng::Routine GameMeneger::IESTUDY() {
     // Three freezes, each waiting for its move; the swipe input sets the
     // time scale back to 1, and only then does the scaled wait run.
     eng::Time::SetTimeScale(0.0f);
+    EggInventory::timeOpenn = kStudyIncubation;  // every egg made from now on incubates 5 seconds
     mv1 = true;
     hint(4, true);
     spawnPowerUp_STUDY = false;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/localization/LangManager.h"
+#include "game/progression/InventoryCrad.h"
 
 namespace dl {
 
@@ -80,5 +81,52 @@ void Card::UpdateCrad() {
         ProgressSlider->SetValueWithoutNotify(max ? static_cast<float>(needCart) : static_cast<float>(count));
     }
 }
+
+// ---- the card menus --------------------------------------------------------------
+
+void OpenMenus::OutputBlock() {
+    if (crd) crd->SetActive(false);
+    if (crdu) crdu->SetActive(false);
+    crd = nullptr;
+    crdu = nullptr;
+}
+
+void OpenMenus::Block(eng::GameObject* cardMenu, eng::GameObject* eggMenu) {
+    OutputBlock();
+    crd = cardMenu;
+    crdu = eggMenu;
+}
+
+void Card::Tap() {
+    if (InventoryCrad* inv = invCard.get(); inv && inv->onClick) inv->onClick();
+    if (!cardData) return;
+    const bool upgradable = cardData->count >= needCart && cardData->Level <= kMaxLevel - 1;
+    for (const auto& b : UpgdbleButton) if (b) b->SetActive(upgradable);
+    for (const auto& b : InfBt) if (b) b->SetActive(!upgradable);
+    eng::GameObject* menu = Menu();
+    OpenMenus::Block(menu, nullptr);
+    if (menu) menu->SetActive(true);
+}
+
+void Card::InfoCard() {
+    InventoryCrad* inv = invCard.get();
+    if (!inv) return;
+    if (inv->onClick) inv->onClick();
+    OutputGlobal();
+    inv->InfoCard(cardData, needCart);
+}
+
+void Card::TakeCard() {
+    InventoryCrad* inv = invCard.get();
+    if (!inv) return;
+    if (inv->onClick) inv->onClick();
+    inv->TakeCard(number, this);
+}
+
+void Card::OffInfo() {
+    if (eng::GameObject* menu = Menu()) menu->SetActive(false);
+}
+
+void Card::OutputGlobal() { OpenMenus::OutputBlock(); }
 
 } // namespace dl

@@ -16,6 +16,7 @@
 // The run reads its stats from the widgets in the squad places
 // (InventoryCrad::cart1Set..cart3Set), so they are computed on every redraw.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -45,6 +46,8 @@ public:
     eng::Ref<eng::Image> CountFill;                  // counter background: normal or full
     eng::Ref<eng::Slider> ProgressSlider;
     eng::Ref<eng::GameObject> Info, InfoSet;         // the card menus
+    // Each menu's entries: information, or improve when the card can be improved.
+    std::vector<eng::Ref<eng::GameObject>> InfBt, UpgdbleButton;
 
     static void ComputeStats(CardData& card);
     static int NeedCart(int level) { return 15 * level; }
@@ -53,12 +56,22 @@ public:
 
     // Recomputes the stats into cardData and redraws the widget.
     void UpdateCrad();
-    // Filled in with the squad screen: the card menus.
-    void Tap() {}
-    void InfoCard() {}
-    void TakeCard() {}
-    void OffInfo() {}
-    void OutputGlobal() {}
+    // The card menus (each plays the click through the squad screen).
+    void Tap();
+    void InfoCard();
+    void TakeCard();
+    void OffInfo();
+    void OutputGlobal();
+    // The menu this widget opens: InfoSet in a squad place, Info otherwise.
+    eng::GameObject* Menu() const { return (SetLot ? InfoSet : Info).get(); }
+};
+
+// The one card or egg menu open at a time (GameMeneger::BlockCard and
+// OutputBlock forward here): opening one closes the one remembered before.
+struct OpenMenus {
+    static inline eng::Ref<eng::GameObject> crd, crdu;   // the open card menu, the open egg menu
+    static void Block(eng::GameObject* cardMenu, eng::GameObject* eggMenu);
+    static void OutputBlock();
 };
 
 } // namespace dl

@@ -1,9 +1,19 @@
-// EggInventory: random eggs and the egg kinds of data/eggs.json.
+// EggInventory: random eggs, the egg kinds of data/eggs.json, the egg list,
+// the seats, hatching and the autosave.
 #include "game/progression/EggInventory.h"
 
 #include "engine/core/World.h"
 #include "game/tuning/DataFile.h"
 #include "engine/services/Services.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/progression/Flight.h"
+#include "game/localization/LangManager.h"
+#include "game/persistence/SaveLib.h"
+#include "game/progression/Card.h"
+#include "game/progression/FormatString.h"
+#include "game/progression/InventoryCrad.h"
+#include "game/record/DataPlayerTime.h"
 
 namespace dl {
 
@@ -12,6 +22,13 @@ DataPlayer::Egg EggInventory::EggGiveRandom() {
     eng::World* w = eng::Services::world();
     if (kinds == 0 || !w) return EggGive(-1);
     return EggGive(w->random().Range(0, kinds));
+}
+
+float EggInventory::LoadIncubation() {
+    const DataNode root = DataFile::Open(kFile).root();
+    const float t = root.Float("timeOpenInstatiate");
+    if (!(t > 0.0f)) root.Fail("timeOpenInstatiate", "must be above 0");
+    return t;
 }
 
 std::vector<EggItem> EggInventory::LoadKinds(const CardList& dragons) {
@@ -37,6 +54,361 @@ std::vector<EggItem> EggInventory::LoadKinds(const CardList& dragons) {
         out.push_back(std::move(item));
     }
     return out;
+}
+
+
+// ---- the egg list ----------------------------------------------------------------------
+
+namespace {
+
+void Show(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
+
+// The shell colour of each kind (fiery, purple, blue, green), so eggs differ
+// at a glance beside their pictures.
+eng::Color ShellColor(int kind) {
+    static const eng::Color colors[4] = {{1.0f, 0.55f, 0.2f, 1}, {0.72f, 0.45f, 1.0f, 1}, {0.4f, 0.72f, 1.0f, 1},
+                                         {0.45f, 0.88f, 0.45f, 1}};
+    return kind >= 0 && kind < 4 ? colors[kind] : eng::Color::white;
+}
+
+} // namespace
+
+EggItem EggInventory::EggGiveItem(const DataPlayer::Egg& s) const {
+    if (s.UNIVERSAL_ID >= 0 && s.UNIVERSAL_ID < static_cast<int>(EggsStructPrefab.size()))
+        return EggsStructPrefab[static_cast<std::size_t>(s.UNIVERSAL_ID)];
+    EggItem none;
+    none.UNIVERSAL_ID = s.UNIVERSAL_ID;
+    return none;
+}
+
+void EggInventory::UpdateCards(const std::vector<DataPlayer::Egg>& eggs) {
+    if (EggContent) {
+        for (eng::Transform* child : EggContent->children())
+            if (child->gameObject()->GetComponent<EggUI>()) world().Destroy(child->gameObject());
+        for (std::size_t i = 0; i < eggs.size(); ++i) {
+            if (eggs[i].NameEgg == 0 || !EggPrefab) continue;
+            eng::GameObject* o = world().Instantiate(EggPrefab, EggContent.get());
+            if (!o) continue;
+            EggUI* ui = o->GetComponent<EggUI>();
+            if (!ui) ui = o->AddComponent<EggUI>();
+            o->name = "Egg" + std::to_string(i);
+            ui->cardData = EggGiveItem(eggs[i]);
+            ui->number = static_cast<int>(i);
+            ui->inv = this;
+            ui->UpdateCrad();
+        }
+    }
+    SaveLib::MarkDirty();
+}
+
+EggUI* EggInventory::eggIndex(int index) {
+    if (!EggContent || index < 0) return nullptr;
+    int at = 0;
+    for (eng::Transform* child : EggContent->children()) {
+        eng::GameObject* o = child->gameObject();
+        EggUI* e = o->GetComponent<EggUI>();
+        if (!e || o->isPendingDestroy()) continue;
+        if (at++ == index) return e;
+    }
+    return nullptr;
+}
+
+// ---- seats ------------------------------------------------------------------------------------
+
+void EggInventory::UpdateTime(double time) {
+    DataPlayer* rec = Record();
+    if (!rec) return;
+    const auto& ui = LangManager::localizator.UI;
+    for (int i = 0; i < kSeats && i < static_cast<int>(rec->EggsSiting.size()); ++i) {
+        DataPlayer::Egg& e = rec->EggsSiting[static_cast<std::size_t>(i)];
+        const auto at = static_cast<std::size_t>(i);
+        eng::Text* text = at < Lt.size() ? Lt[at].get() : nullptr;
+        eng::Image* lot = at < Lot.size() ? Lot[at].get() : nullptr;
+        eng::Image* ic = at < icon.size() ? icon[at].get() : nullptr;
+        const bool occupied = e.NameEgg != 0;
+        if (occupied && e.time > 0.0) {
+            e.time -= time;
+            if (text) text->text = FormatString::TimeString(e.time);
+        }
+        if (lot) {
+            lot->material = M1;
+            lot->color = occupied ? pink : eng::Color::white;
+        }
+        if (ic) {
+            ic->gameObject()->SetActive(occupied);
+            if (occupied) {
+                ic->sprite = EggGiveItem(e).icon;
+                ic->color = ShellColor(e.UNIVERSAL_ID);
+            }
+        }
+        if (occupied && e.time <= 0.0) {
+            if (lot) {
+                lot->material = M2;
+                lot->color = eng::Color::white;
+            }
+            if (text) text->text = ui[40];  // "Ready!"
+        } else if (!occupied && text) {
+            text->text = ui[35];            // "Empty"
+        }
+    }
+}
+
+void EggInventory::StartFlight(eng::Transform* egg, eng::Transform* target, float speed) {
+    MoveCard = egg;
+    MovingPoint = flight::CentreIn(target, TakeTransform.get());
+    speedMove = speed;
+    MovingT = true;
+}
+
+void EggInventory::Update() {
+    if (MovingT && MoveCard) flight::Step(MoveCard.get(), MovingPoint, speedMove * eng::Time::unscaledDeltaTime());
+}
+
+void EggInventory::TakeCard(int id, EggUI* car) {
+    if (m || !car || !TakeTransform || MoveCard) return;
+    Show(ItemCardMenu, true);
+    car->OffInfo();
+    OpenMenus::OutputBlock();
+    idf = id;
+    flight::Lift(car->transform(), TakeTransform.get());
+    StartFlight(car->transform(), Middle.get(), speedMoveTake);
+}
+
+void EggInventory::SwapingCard(int seat) {
+    DataPlayer* rec = Record();
+    if (!rec || seat < 0 || seat >= kSeats || seat >= static_cast<int>(rec->EggsSiting.size()) || !MoveCard) return;
+    if (rec->EggsSiting[static_cast<std::size_t>(seat)].sitting) {
+        if (NoteText) NoteText(LangManager::localizator.UI[56]);  // "Is this seat taken!"
+        return;
+    }
+    if (m) return;
+    m = true;
+    speedMove = speedMoveSwap;
+    if (onSeatChosen) onSeatChosen(seat);
+    StartCoroutine(IESWAP(seat));
+}
+
+eng::Routine EggInventory::IESWAP(int seat) {
+    // The egg moves from the list to the seat in one step, before the flight:
+    // nothing that interrupts the flight can lose it or copy it.
+    if (DataPlayer* rec = Record(); rec && idf >= 0 && idf < static_cast<int>(rec->eggs.size())) {
+        DataPlayer::Egg egg = rec->eggs[static_cast<std::size_t>(idf)];
+        egg.sitting = true;
+        rec->EggsSiting[static_cast<std::size_t>(seat)] = egg;
+        rec->eggs.erase(rec->eggs.begin() + idf);
+        SaveLib::MarkDirty();
+    }
+    const eng::Ref<eng::Transform> anchors[3] = {tSet1, tSet2, tSet3};
+    if (MoveCard) StartFlight(MoveCard.get(), anchors[seat].get(), speedMoveSwap);
+    co_await eng::WaitForSecondsRealtime(kSwapSeconds);
+    m = false;
+    UpdateTime(0.0);
+    OffTakeCard();
+}
+
+void EggInventory::OffTakeCard() {
+    if (m) return;
+    Show(ItemCardMenu, false);
+    if (DataPlayer* rec = Record()) UpdateCards(rec->eggs);
+    MovingT = false;
+    MoveCard = nullptr;
+    if (TakeTransform)
+        for (eng::Transform* child : TakeTransform->children())
+            if (child->gameObject()->GetComponent<EggUI>()) world().Destroy(child->gameObject());
+}
+
+void EggInventory::ButtonOpenEgg(int id) {
+    DataPlayer* rec = Record();
+    if (m || !rec || id < 0 || id >= static_cast<int>(rec->EggsSiting.size())) return;
+    DataPlayer::Egg& seat = rec->EggsSiting[static_cast<std::size_t>(id)];
+    if (!seat.sitting || seat.time > 0.0) return;
+    const DataPlayer::Egg egg = seat;
+    seat = DataPlayer::Egg{};  // emptied in the same step as the hatch grants its card
+    OpenEgg(egg);
+    UpdateCards(rec->eggs);
+    UpdateTime(0.0);
+}
+
+// ---- hatching ---------------------------------------------------------------------------
+
+std::shared_ptr<CardData> EggInventory::DrawCard(const DataPlayer::Egg& eg, eng::Random& rng) {
+    if (eg.UNIVERSAL_ID < 0 || eg.UNIVERSAL_ID >= static_cast<int>(EggsStructPrefab.size())) return nullptr;
+    const CardList& carts = EggsStructPrefab[static_cast<std::size_t>(eg.UNIVERSAL_ID)].carts;
+    if (carts.empty()) return nullptr;
+    return carts[static_cast<std::size_t>(rng.Range(0, static_cast<int>(carts.size())))];
+}
+
+void EggInventory::GrantDuplicate(const CardData& card) {
+    DataPlayer* rec = Record();
+    if (!rec) return;
+    for (auto& c : rec->cards)
+        if (c.UNIVERSAL_ID == card.UNIVERSAL_ID) {
+            c.count = static_cast<std::int32_t>(c.count) + 1;
+            break;
+        }
+    SaveLib::MarkDirty();
+}
+
+void EggInventory::ShowReveal(const DataPlayer::Egg& eg, const CardData& card) {
+    const EggItem kind = EggGiveItem(eg);
+    if (RevealBackground) {
+        RevealBackground->material = kind.OpenGradient;
+        RevealBackground->color = card.BakcroundColor;
+    }
+    if (RevealDragon) {
+        RevealDragon->sprite = card.DragonPrewie;
+        RevealDragon->color = ShellColor(eg.UNIVERSAL_ID);
+    }
+    if (RevealName) RevealName->text = LangManager::localizator.DRAGON[card.NameDragons];
+    Show(IEOpenEggObj, true);
+}
+
+void EggInventory::OpenEgg(const DataPlayer::Egg& eg) {
+    Show(Nubersl, false);
+    if (m) return;
+    auto card = DrawCard(eg, world().random());
+    if (!card) return;
+    m = true;
+    if (ChangeMusic_WithHide) ChangeMusic_WithHide(1, 1.0f, 5.0f);
+    GrantDuplicate(*card);
+    if (InventoryCrad* inv = inventoryCrad.get()) inv->Rebuild();
+    ShowReveal(eg, *card);
+    StartCoroutine(IESWAP2());
+    if (ParametrChange) ParametrChange(13, 1);
+}
+
+eng::Routine EggInventory::IESWAP2() {
+    co_await eng::WaitForSecondsRealtime(kHatchLock);
+    m = false;
+}
+
+void EggInventory::OpenManyEggs(int count) {
+    std::vector<DataPlayer::Egg> eggs;
+    for (int i = 0; i < count; ++i) eggs.push_back(EggGiveRandom());
+    if (ParametrChange) ParametrChange(13, count);
+    many = k = true;
+    Show(Nubersl, true);
+    OpenEggMany(eggs);
+}
+
+void EggInventory::OpenManyEggs(int count, int id) {
+    std::vector<DataPlayer::Egg> eggs;
+    for (int i = 0; i < count; ++i) eggs.push_back(EggGive(id));
+    if (ParametrChange) ParametrChange(13, count);
+    many = k = true;
+    Show(Nubersl, true);
+    OpenEggMany(eggs);
+}
+
+void EggInventory::OpenEggMany(const std::vector<DataPlayer::Egg>& eg) {
+    kEgg.clear();
+    kEgg2.clear();
+    // Every duplicate is granted now: skipping the reveals loses nothing.
+    for (const auto& e : eg) {
+        auto card = DrawCard(e, world().random());
+        if (!card) continue;
+        GrantDuplicate(*card);
+        kEgg.push_back(card);
+        kEgg2.push_back(e);
+    }
+    if (InventoryCrad* inv = inventoryCrad.get()) inv->Rebuild();
+    open_ = StartCoroutine(IEOPEN());
+}
+
+eng::Routine EggInventory::IEOPEN() {
+    for (std::size_t i = 0; i < kEgg.size() && many; ++i) {
+        if (ChangeMusic_WithHide) ChangeMusic_WithHide(1, 1.0f, 5.0f);
+        k = true;
+        m = true;
+        if (couner) couner->text = std::to_string(kEgg.size() - 1 - i);
+        ShowReveal(kEgg2[i], *kEgg[i]);
+        co_await eng::WaitForSecondsRealtime(kSequenceStep);
+        m = false;
+        while (k && many) co_await eng::NextFrame();
+    }
+    many = false;
+    k = false;
+    Show(Nubersl, false);
+}
+
+void EggInventory::OffBeat() {
+    if (m) return;
+    Show(IEOpenEggObj, false);
+    if (many) k = false;
+}
+
+void EggInventory::StopSee() {
+    many = k = m = false;
+    OffBeat();
+    StopCoroutine(open_);
+    Show(Nubersl, false);
+    if (HideMusicOutput) HideMusicOutput();
+}
+
+void EggInventory::BuyEgg(int id) {
+    if (id < 1 || id > 3 || !BuyItem) return;
+    const int counts[3] = {1, 10, 100};
+    const int prices[3] = {1000, 10000, 100000};
+    const auto& ui = LangManager::localizator.UI;
+    const auto at = static_cast<std::size_t>(id - 1);
+    BuyItem(ui[72 + 2 * (id - 1)], ui[73 + 2 * (id - 1)], prices[at], counts[at],
+            [self = eng::Ref<EggInventory>(this)](int callId, SafeInt c) {
+                if (self) self->IEgiveEgg(callId, c);
+            },
+            2);
+}
+
+void EggInventory::IEgiveEgg(int /*id*/, SafeInt c) {
+    const int count = c;
+    if (count == 1) OpenEgg(EggGiveRandom());
+    else if (count > 1) OpenManyEggs(count);
+}
+
+// ---- the autosave -------------------------------------------------------------------------
+
+void EggInventory::Start() { StartCoroutine(SaveerUpdate()); }
+
+eng::Routine EggInventory::SaveerUpdate() {
+    for (;;) {
+        co_await eng::WaitForSecondsRealtime(kStampSeconds);
+        if (runInProgress && runInProgress()) continue;
+        if (DataPlayer* rec = Record()) {
+            rec->lastSession = FormatSessionTime(LocalNow());
+            SaveLib::MarkDirty();
+        }
+    }
+}
+
+// ---- the egg widget -----------------------------------------------------------------------
+
+void EggUI::Tap() {
+    EggInventory* i = inv.get();
+    if (i && i->onClick) i->onClick();
+    OpenMenus::Block(nullptr, Info.get());
+    if (!SetLot && Info) Info->SetActive(true);
+}
+
+void EggUI::TakeCard() {
+    if (EggInventory* i = inv.get()) i->TakeCard(number, this);
+}
+
+void EggUI::OffInfo() {
+    if (Info) Info->SetActive(false);
+}
+
+void EggUI::OutputGlobal() { OpenMenus::OutputBlock(); }
+
+void EggUI::UpdateCrad() {
+    if (Icon) {
+        Icon->sprite = cardData.icon;
+        Icon->color = ShellColor(cardData.UNIVERSAL_ID);
+    }
+    if (Background) Background->sprite = cardData.Background;
+    if (NameText) NameText->text = LangManager::localizator.EGGS[cardData.NameEgg];
 }
 
 } // namespace dl

@@ -5,6 +5,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Services.h"
 #include "game/persistence/SaveLib.h"
+#include "engine/core/Time.h"
+#include "game/progression/Flight.h"
+#include "game/localization/LangManager.h"
+#include "game/progression/FormatString.h"
 
 namespace dl {
 
@@ -37,6 +41,7 @@ Card* InventoryCrad::InstatiateCard(eng::Transform* when, const std::shared_ptr<
     if (!obj) return nullptr;
     Card* card = obj->GetComponent<Card>();
     if (!card) card = obj->AddComponent<Card>();
+    obj->name = "Card" + std::to_string(static_cast<int>(cd->UNIVERSAL_ID));
     card->cardData = cd;
     card->SetLot = SetLot;
     card->number = id;
@@ -93,8 +98,240 @@ void InventoryCrad::UpdateCards(const CardList& cardTemp) {
         Show(State2, true);
     }
 
+    // The holders of places not yet bought follow the squad's cards.
+    for (const auto* holder : {&Set2, &Set3})
+        if (*holder) (*holder)->transform()->SetAsLastSibling();
+
     // 5. Persist (the writer itself does nothing during the tutorial).
     SaveLib::MarkDirty();
+}
+
+// ---- squad places ------------------------------------------------------------------
+
+namespace {
+
+int CountAbove0(const DataPlayer& rec) {
+    int n = 0;
+    for (const auto& c : rec.cards) n += c.count > 0 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+bool InventoryCrad::SlotOffered(const DataPlayer& rec, int id) {
+    if (id == 2) return !rec.SecondDragon && CountAbove0(rec) >= 2;
+    if (id == 3) return rec.SecondDragon && !rec.ThirdDragon && CountAbove0(rec) >= 3;
+    return false;
+}
+
+void InventoryCrad::SortByCount(std::vector<DataPlayer::CardStruct>& cards) {
+    // A bubble sort: equal counts never pass each other, so their order stays.
+    for (std::size_t pass = 0; pass + 1 < cards.size(); ++pass)
+        for (std::size_t i = 0; i + 1 < cards.size() - pass; ++i)
+            if (static_cast<std::int32_t>(cards[i].count) < static_cast<std::int32_t>(cards[i + 1].count))
+                std::swap(cards[i], cards[i + 1]);
+}
+
+void InventoryCrad::BuySlot(int id) {
+    DataPlayer* rec = DataPlayer::dataPlayer.get();
+    if (!rec || !SlotOffered(*rec, id) || !BuyItem) return;
+    const auto& ui = LangManager::localizator.UI;
+    BuyItem(ui[id == 2 ? 78 : 80], ui[id == 2 ? 79 : 81], SlotPrice(id), 1,
+            [self = eng::Ref<InventoryCrad>(this)](int callId, SafeInt c) {
+                if (self) self->UnblockSlot(callId, c);
+            },
+            id);
+}
+
+void InventoryCrad::UnblockSlot(int id, SafeInt /*c*/) {
+    DataPlayer* rec = DataPlayer::dataPlayer.get();
+    if (!rec || (id != 2 && id != 3)) return;
+    SortByCount(rec->cards);
+    if (id == 2) rec->SecondDragon = true;
+    else rec->ThirdDragon = true;
+    if (onSeatsChanged) onSeatsChanged(id);
+    Rebuild();
+}
+
+void InventoryCrad::Rebuild() {
+    if (DataPlayer* rec = DataPlayer::dataPlayer.get()) UpdateCards(DataPlayer::FromStructMassive(rec->cards));
+}
+
+Card* InventoryCrad::eggIndex(int index) {
+    if (!OtherContent || index < 0) return nullptr;
+    int at = 0;
+    for (eng::Transform* child : OtherContent->children()) {
+        eng::GameObject* o = child->gameObject();
+        Card* c = o->GetComponent<Card>();
+        if (!c || o->isPendingDestroy()) continue;
+        if (at++ == index) return c;
+    }
+    return nullptr;
+}
+
+// ---- the take menu and the flying card -------------------------------------------------
+
+void InventoryCrad::StartFlight(eng::Transform* card, eng::Transform* target, float speed) {
+    MoveCard = card;
+    MovingPoint = flight::CentreIn(target, TakeTransform.get());
+    speedMove = speed;
+    MovingT = true;
+}
+
+void InventoryCrad::Update() {
+    if (MovingT && MoveCard) flight::Step(MoveCard.get(), MovingPoint, speedMove * eng::Time::unscaledDeltaTime());
+}
+
+void InventoryCrad::TakeCard(int id, Card* car) {
+    if (m || !car || !TakeTransform) return;
+    const int n = SquadSize();
+    Show(ItemCardMenu, true);
+    Show(FirstAdd, true);
+    Show(SecondAdd, n >= 2);
+    Show(ThirdAdd, n >= 3);
+    car->OffInfo();
+    OpenMenus::OutputBlock();
+    idf = id;
+    flight::Lift(car->transform(), TakeTransform.get());  // the card in flight takes no taps and no drags
+    StartFlight(car->transform(), Middle.get(), speedMoveTake);
+}
+
+void InventoryCrad::SwapingCard(int id) {
+    if (m || id < 0 || id > 2 || id >= SquadSize() || !MoveCard) return;
+    m = true;
+    speedMove = speedMoveSwap;
+    StartCoroutine(IESWAP(id));
+}
+
+eng::Routine InventoryCrad::IESWAP(int place) {
+    if (DataPlayer* rec = DataPlayer::dataPlayer.get()) {
+        auto& cards = rec->cards;
+        const auto a = static_cast<std::size_t>(place), b = static_cast<std::size_t>(idf);
+        if (a < cards.size() && b < cards.size()) std::swap(cards[a], cards[b]);
+        SaveLib::MarkDirty();
+    }
+    const eng::Ref<eng::Transform> anchors[3] = {tSet1, tSet2, tSet3};
+    if (MoveCard) StartFlight(MoveCard.get(), anchors[place].get(), speedMoveSwap);
+    co_await eng::WaitForSecondsRealtime(kSwapSeconds);
+    m = false;
+    OffTakeCard();
+}
+
+void InventoryCrad::OffTakeCard() {
+    if (m) return;
+    Show(ItemCardMenu, false);
+    Rebuild();
+    MovingT = false;
+    MoveCard = nullptr;
+    if (TakeTransform)
+        for (eng::Transform* child : TakeTransform->children())
+            if (child->gameObject()->GetComponent<Card>()) world().Destroy(child->gameObject());
+}
+
+// ---- the information popup and the upgrade ------------------------------------------------
+
+void InventoryCrad::FillInfo() {
+    if (!CartDataInfo) return;
+    CardData& c = *CartDataInfo;
+    Card::ComputeStats(c);
+    const auto& dragon = LangManager::localizator.DRAGON;
+    auto set = [](const eng::Ref<eng::Text>& t, const std::string& s) { if (t) t->text = s; };
+    auto num = [](float v) {
+        const double r = eng::RoundHalfEven(static_cast<double>(v) * 10.0) / 10.0;
+        std::string s = std::to_string(r);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    };
+    set(InfoTitle, dragon[c.NameDragons]);
+    set(InfoSpecName, dragon[c.NameSpec]);
+    set(InfoHealth, num(c.HP));
+    set(InfoDamage, num(c.Damage));
+    set(InfoSpeed, num(c.Speed) + " Секунд");   // the same word in both languages
+    set(InfoSuper, num(c.SuperSpecial) + " " + dragon[c.AddText]);
+    set(InfoReader, dragon[c.Reader]);
+    if (InfoTint) InfoTint->color = c.BakcroundColor;
+    if (InfoIcon) InfoIcon->sprite = c.IconSuperSpec;
+    const int level = c.Level;
+    IntUpdrade = Card::UpgradePrice(Needk, level);
+    const int price = IntUpdrade;
+    const DataPlayer* rec = DataPlayer::dataPlayer.get();
+    const int dimonds = rec ? static_cast<int>(rec->Dimonds) : 0;
+    const eng::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+    if (level >= Card::kMaxLevel) {
+        set(InfoPrice, LangManager::localizator.UI[86]);  // "Max. level"
+        if (InfoPrice) InfoPrice->color = eng::Color::white;
+        if (InfoButton) InfoButton->color = grey;
+        return;
+    }
+    set(InfoPrice, FormatString::NumberString(price));
+    if (InfoButton) InfoButton->color = c.count < Needk ? grey : eng::Color::white;
+    // Dark on the white button, red when the crystals fall short.
+    if (InfoPrice)
+        InfoPrice->color = c.count >= Needk && dimonds < price ? eng::Color{0.9f, 0.15f, 0.15f, 1.0f}
+                                                                : eng::Color{0.1f, 0.08f, 0.16f, 1.0f};
+    // The popup's card.
+    if (InfoCardSlot) {
+        for (eng::Transform* child : InfoCardSlot->children()) world().Destroy(child->gameObject());
+        if (Card* w = InstatiateCard(InfoCardSlot.get(), CartDataInfo, true, DataPlayer::FindCard(c)))
+            for (eng::Image* img : w->gameObject()->GetComponentsInChildren<eng::Image>(true)) img->raycastTarget = false;
+    }
+}
+
+void InventoryCrad::InfoCard(const std::shared_ptr<CardData>& car, int need) {
+    if (!car) return;
+    CartDataInfo = car;
+    Needk = need;
+    FillInfo();
+    Show(InfoPanel, true);
+}
+
+void InventoryCrad::OffInfo() { Show(InfoPanel, false); }
+
+void InventoryCrad::UpdradeDragon() {
+    DataPlayer* rec = DataPlayer::dataPlayer.get();
+    if (m || !rec || !CartDataInfo) return;
+    const int at = DataPlayer::FindCard(*CartDataInfo);
+    if (at < 0 || at >= static_cast<int>(rec->cards.size())) return;
+    auto& card = rec->cards[static_cast<std::size_t>(at)];
+    if (card.UNIVERSAL_ID != CartDataInfo->UNIVERSAL_ID) return;
+    const int price = IntUpdrade;
+    if (rec->Dimonds < price || card.count < Needk || card.Level > Card::kMaxLevel - 1) return;
+    // The crystals, the level and the duplicates change together, before
+    // anything can interrupt: leaving the screen now loses nothing.
+    rec->Dimonds -= price;
+    m = true;
+    card.Level = static_cast<std::int32_t>(card.Level) + 1;
+    card.count = static_cast<std::int32_t>(card.count) - Needk;
+    SaveLib::MarkDirty();
+    // The upgrade popup shows the card at its new level.
+    auto fresh = DataPlayer::FromStruct(card);
+    if (UpdrageCardSlot) {
+        for (eng::Transform* child : UpdrageCardSlot->children()) world().Destroy(child->gameObject());
+        if (Card* w = InstatiateCard(UpdrageCardSlot.get(), fresh, true, at)) {
+            crs = w;
+            for (eng::Image* img : w->gameObject()->GetComponentsInChildren<eng::Image>(true)) img->raycastTarget = false;
+        }
+    }
+    if (UpdrageBackground) UpdrageBackground->material = fresh->GradientMaterial;
+    Show(Updrage, true);
+    Rebuild();
+    StartCoroutine(IEUPGRADE());
+    CartDataInfo = fresh;
+    Needk = Card::NeedCart(card.Level);
+    FillInfo();
+    if (onUpgraded) onUpgraded();
+}
+
+eng::Routine InventoryCrad::IEUPGRADE() {
+    co_await eng::WaitForSecondsRealtime(kUpgradeLock);
+    m = false;
+}
+
+void InventoryCrad::OffBeat() {
+    if (m) return;
+    Show(Updrage, false);
+    if (onUpgradeClosed) onUpgradeClosed();
 }
 
 } // namespace dl

@@ -280,7 +280,10 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     panel->SetActive(false);
     gm.LoactionPan = panel;
 
-    eng::GameObject* playPage = w.Find("PagePlay");
+    // The scene is still asleep while it is built, so World::Find sees none of
+    // it yet: the page is looked up under the pager's content.
+    eng::Transform* playAt = gm.sp && gm.sp->content ? gm.sp->content->Find("PagePlay") : nullptr;
+    eng::GameObject* playPage = playAt ? playAt->gameObject() : nullptr;
     Bind(LabelOf(Btn(w, "ShowLocationMap", playPage ? playPage : menu, "", {0.5f, 0.34f}, {0, 0}, {420, 130},
                      kAccentDark, [o = eng::Ref<eng::GameObject>(panel)] {
                          if (o) o->SetActive(true);
@@ -378,6 +381,8 @@ void BuildSceneInterface(eng::World& w, SceneParts& p) {
     BuildStudy(w, p, canvas);
     // The run's end (death panel, results, claim) and the note window.
     BuildRunEndPlaceholders(w, p, canvas);
+    // The squad and incubator screens, and the tutorial's lobby steps.
+    BuildCollection(w, p, canvas);
 
     eng::Text* fpsText = Label(w, "FpsText", canvas, "", {1, 1}, {-110, -250}, {200, 50}, 30, Color::white);
     fpsText->gameObject()->SetActive(false);

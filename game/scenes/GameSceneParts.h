@@ -48,5 +48,8 @@ void BuildSceneInterface(eng::World& world, SceneParts& parts);
 // The run's-end screens (RunEndScreens.h) and the note screen, in their
 // drawing place (BuildSceneInterface calls it).
 void BuildRunEndPlaceholders(eng::World& world, SceneParts& parts, eng::GameObject* canvas);
+// The squad and incubator pages' widgets and windows, and the tutorial's
+// lobby steps on the overlay (CollectionPages.cpp).
+void BuildCollection(eng::World& world, SceneParts& parts, eng::GameObject* canvas);
 
 } // namespace dl

@@ -24,6 +24,9 @@ void PanelMeneger::PauseActive(bool active) {
             resuming_ = false;
             Show(waitpan, false);
         }
+        // The resume returns the time scale the game had here: a guided-run
+        // prompt frozen at 0 stays frozen until its move is made.
+        if (!paused_) scaleBeforePause_ = eng::Time::timeScale();
         paused_ = true;
         eng::Time::SetTimeScale(0.0f);
         if (g)
@@ -48,7 +51,7 @@ eng::Routine PanelMeneger::IEPAUSEOFF() {
     Show(waitpan, false);
     resuming_ = false;
     paused_ = false;
-    eng::Time::SetTimeScale(1.0f);
+    eng::Time::SetTimeScale(scaleBeforePause_);
     if (GameMeneger* g = gm.get()) {
         for (const auto& o : g->OffWhenDie) Show(o, true);
         // The run loop shows the ability button itself once the gauge is full.

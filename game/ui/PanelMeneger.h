@@ -53,6 +53,7 @@ public:
 private:
     bool paused_ = false;
     bool resuming_ = false;
+    float scaleBeforePause_ = 1.0f;  // the time scale the pause returns
     eng::RoutineHandle resume_;
 };
 

@@ -45,6 +45,11 @@ def run(args, script=None, timeout=150):
 
 def drive(script, *extra):
     code, lines, err = run(["--headless", "--script", "-", "--seed", "7"] + list(extra), script)
+    return dumps(code, lines, err)
+
+
+def dumps(code, lines, err):
+    """The dump lines of a driven session, which must have ended well."""
     try:
         parsed = [json.loads(line) for line in lines]
     except ValueError:
@@ -52,6 +57,14 @@ def drive(script, *extra):
     errors = [line for line in parsed if "error" in line]
     check(code == 0 and not errors, f"exit code {code}, errors {errors}\nstderr:\n{err[-3000:]}")
     return [line for line in parsed if "ui" in line]
+
+
+def drive_in(data, script):
+    """Drives the binary with `data` as its data folder, kept between calls."""
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(data, "config"))
+    proc = subprocess.run([BINARY, "--headless", "--script", "-", "--seed", "4", "--data-dir", data], input=script,
+                          capture_output=True, text=True, env=env, timeout=240 * TIMEOUT_SCALE)
+    return dumps(proc.returncode, proc.stdout.splitlines(), proc.stderr)
 
 
 # --- cases ---------------------------------------------------------------
@@ -151,6 +164,75 @@ def window_flight():
             check(os.path.getsize(shot) > 2000, f"{shot} is (nearly) empty")
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+TUTORIAL = """
+advance 5
+tap TpTx
+advance 3.3
+swipe -300 0
+advance 2.1
+swipe 300 0
+advance 3
+swipe 0 300
+wait-for ClaimReward(false) 400
+tap ClaimReward(false)
+wait-for OffBeat2 30
+advance 2
+tap OffBeat2
+wait-for SelectEgg 30
+dump
+tap SelectEgg
+advance 1
+tap TakeSelectEgg
+advance 0.5
+tap SwapingCard(0)
+advance 1
+dump
+wait-for StudyOpen 30
+tap StudyOpen
+advance 2.2
+dump
+tap OffBeat
+advance 0.5
+tap StidyTakeDragon
+advance 1
+tap StidyTakeDragon2
+advance 0.5
+tap StidyTakeDragon3
+advance 0.5
+tap StudyEnd
+advance 3
+dump
+quit
+"""
+
+
+def tutorial_to_first_save():
+    """From a fresh folder: the guided run, the claim, the lobby steps, the first real run and
+    its save; the next start on that folder is a returning player."""
+    data = tempfile.mkdtemp(prefix="dl_collection_")
+    try:
+        lobby, seated, hatched, run = drive_in(data, TUTORIAL)
+        check(not lobby["record"]["FirstStudy"], "the tutorial ended before its lobby steps")
+        check(len(lobby["record"]["eggs"]) >= 2, f"eggs after the guided run: {lobby['record']['eggs']}")
+        check(seated["incubator"][0]["kind"] >= 0, f"seat 1 after the seat choice: {seated['incubator']}")
+        check("IEOpenEggObj" in hatched["ui"]["windows"], f"no hatch reveal: {hatched['ui']['windows']}")
+        check(run["record"]["FirstStudy"], "FirstStudy is still false after StudyEnd")
+        check(run["run"]["spawnobjects"], f"the first real run did not start: {run['run']}")
+        lead = [c for c in run["cards"] if c["place"] == 1]
+        check(len(lead) == 1 and lead[0]["id"] != 0, f"place 1 is not the hatched dragon: {run['cards']}")
+        check(run["record"]["cards"][0]["UNIVERSAL_ID"] == lead[0]["id"], "the record's first card is not the leader")
+        check(os.path.exists(os.path.join(data, "prefs.json")), f"no save on disk: {os.listdir(data)}")
+
+        # A second start on the same folder: a returning player in the lobby.
+        (again,) = drive_in(data, "advance 5\ndump\nquit\n")
+        check(again["record"]["FirstStudy"], "the second start is a new player again")
+        check("StartGame" in again["ui"]["visible"] and "TpTx" not in again["ui"]["visible"],
+              f"the second start does not open on the lobby: {again['ui']['visible']}")
+        check(again["record"]["cards"][0]["UNIVERSAL_ID"] == lead[0]["id"], "the saved squad lost its leader")
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -61,12 +61,29 @@ TEST_P(BotSoak, PlaysCompleteLoopsAndTheCrystalsAddUp) {
     std::vector<nlohmann::json> reports;
     std::vector<std::string> mismatches;
     std::int64_t expected = kStartCrystals;
+    std::int64_t eggsGained = 0;
+    constexpr std::int64_t kStartDuplicates = 1;  // the first dragon, fresh or returning
     dl::GameSceneOptions options;
     options.autoplay = true;
     options.report = [&](const std::string& line) {
         const nlohmann::json r = nlohmann::json::parse(line);
         expected += r["banked"].get<std::int64_t>() + r["levelCrystals"].get<std::int64_t>() -
-                    r["continueCost"].get<std::int64_t>();
+                    r["continueCost"].get<std::int64_t>() - r["spent"].get<std::int64_t>();
+        // Every egg and every duplicate accounted for: the eggs gained (the
+        // results' egg, twice with x2, one per level) are held in the list or
+        // a seat, or were hatched; each hatch is one duplicate, kept as a
+        // count or spent on the card's upgrades (15 × L for level L to L + 1).
+        eggsGained += (r["egg"].get<bool>() ? (r["x2"].get<bool>() ? 2 : 1) : 0) + r["levels"].get<int>();
+        std::int64_t held = 0, duplicates = 0;
+        for (const auto& e : record().eggs) held += e.NameEgg != 0 ? 1 : 0;
+        for (const auto& e : record().EggsSiting) held += e.NameEgg != 0 ? 1 : 0;
+        for (const auto& card : record().cards) {
+            const std::int64_t level = std::max<std::int32_t>(1, card.Level);
+            duplicates += card.count + 15 * level * (level - 1) / 2;
+        }
+        if (duplicates != kStartDuplicates + eggsGained - held)
+            mismatches.push_back("duplicates " + std::to_string(duplicates) + ", eggs gained " + std::to_string(eggsGained) +
+                                 ", held " + std::to_string(held) + " after " + line);
         if (record().Dimonds != expected)
             mismatches.push_back("record " + std::to_string(record().Dimonds) + ", reports add up to " +
                                  std::to_string(expected) + " after " + line);
