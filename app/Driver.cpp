@@ -133,12 +133,14 @@ void Driver::PrintDump() {
     nlohmann::json texts = nlohmann::json::object();
     for (const auto& [name, text] : ui.texts) texts[name] = text;
     GameHooks& hooks = target_.Hooks();
-    Print(nlohmann::json{
+    nlohmann::json dump{
         {"record", hooks.RecordJson()},
         {"run", hooks.RunJson()},
         {"ui", {{"visible", ui.visible}, {"texts", texts}, {"windows", ui.windows}}},
         {"notes", hooks.TakeNotes()},
-    });
+    };
+    if (nlohmann::json missions = hooks.MissionsJson(); !missions.is_null()) dump["missions"] = std::move(missions);
+    Print(dump);
 }
 
 void Driver::PrintError(const std::string& error, int lineNumber) {

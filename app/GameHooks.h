@@ -31,6 +31,9 @@ public:
     // the record then stays as it was.
     virtual bool MergeRecord(const nlohmann::json& patch, std::string& error) = 0;
 
+    // The daily missions and achievements (MissionsJson.h); null when the game has none.
+    virtual nlohmann::json MissionsJson() { return nullptr; }
+
     // The run state (distance, health, speed, ...); an empty object in the lobby.
     virtual nlohmann::json RunJson() = 0;
 

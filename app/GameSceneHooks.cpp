@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RunState.h"
+#include "game/missions/MissionsJson.h"
 #include "game/record/DataPlayer.h"
 #include "game/record/DataPlayerJson.h"
 #include "game/director/GameMeneger.h"
@@ -69,6 +70,11 @@ nlohmann::json GameSceneHooks::RunJson() {
     dl::GameMeneger* gm = dl::GameMeneger::gm;
     if (!gm) return nlohmann::json::object();
     return dl::RunStateJson(gm, gm->playerController.get());
+}
+
+nlohmann::json GameSceneHooks::MissionsJson() {
+    if (!dl::DataPlayer::dataPlayer) return nlohmann::json::object();
+    return dl::MissionsJson(*dl::DataPlayer::dataPlayer);
 }
 
 void GameSceneHooks::Restart() {

@@ -45,6 +45,7 @@ public:
     nlohmann::json RecordJson() override;
     bool MergeRecord(const nlohmann::json& patch, std::string& error) override;
     nlohmann::json RunJson() override;
+    nlohmann::json MissionsJson() override;
     void Restart() override;
     std::vector<std::string> TakeNotes() override;
     std::string SwipeAreaName() override { return "TouchArea"; }

@@ -260,6 +260,8 @@ public:
     void GiveSesonReward();
     void DayRewardUpdate();
     void MissonLobbySelect(int tab);
+    // Pays a mission or achievement reward of kind k: 3..7 eggs, any other a grant.
+    void MissonReward(int kind, int count);
     eng::Routine LeaderboardUpdate();
 
 

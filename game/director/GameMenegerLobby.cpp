@@ -26,8 +26,6 @@ void GameMeneger::ChestUpdate() {}
 void GameMeneger::GiveSesonReward() {}
 // Filled in with the daily reward.
 void GameMeneger::DayRewardUpdate() {}
-// Filled in with the missions screen.
-void GameMeneger::MissonLobbySelect(int /*tab*/) {}
 // Filled in with the leaderboard screen.
 eng::Routine GameMeneger::LeaderboardUpdate() { co_return; }
 

@@ -22,6 +22,7 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/LobbyKeys.h"
+#include "game/scenes/MissonsPage.h"
 #include "game/scenes/NoteLog.h"
 #include "game/scenes/SceneSound.h"
 
@@ -82,6 +83,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     WireTemplates(p, dragons);
     BuildSceneWorld(world, p, dragons.looks);
     BuildSceneInterface(world, p);
+    BuildMissonsPage(world, p);
     auto* notes = p.canvas->AddComponent<NoteLog>();
     notes->gm = p.gm;
     notes->notePanel = p.notePanel;
