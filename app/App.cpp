@@ -67,10 +67,11 @@ std::uint64_t FreshSeed() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
-// The language the texts start in: the flag or file, else the system's.
+// The language the texts start in: the flag or file, else the system's by
+// the language manager's rule (Ukrainian and Belarusian read Russian).
 std::string StartLanguage(const Config& config, eng::PlatformServices& services) {
     if (!config.lang.empty()) return config.lang;
-    return services.Language() == "ru" ? "ru" : "en";
+    return dl::LangManager::LanguageForCode(services.Language()) == 0 ? "ru" : "en";
 }
 
 // What the program was asked to do once the scene runs.
@@ -237,7 +238,9 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
     }
     game.runFinished = [&hooks] { hooks.CountRun(); };
     dl::RegisterGameScene(scenes, game);
-    hooks.Boot(dl::LangManager::LanguageForCode(StartLanguage(config, host.services())));
+    // A language given on the command line (or in the file) wins over the
+    // record's too, and is kept like a choice in the settings.
+    hooks.Boot(dl::LangManager::LanguageForCode(StartLanguage(config, host.services())), !config.lang.empty());
     int code = kExitOk;
     try {
         code = RunScene(host, world, hooks, plan, [&hooks] { hooks.BeforeFrame(); });

@@ -139,7 +139,8 @@ void Driver::PrintDump() {
         {"ui", {{"visible", ui.visible}, {"texts", texts}, {"windows", ui.windows}}},
         {"notes", hooks.TakeNotes()},
     };
-    if (nlohmann::json missions = hooks.MissionsJson(); !missions.is_null()) dump["missions"] = std::move(missions);
+    const nlohmann::json lobby = hooks.LobbyJson();
+    for (const auto& [key, value] : lobby.items()) dump[key] = value;
     Print(dump);
 }
 

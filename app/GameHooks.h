@@ -31,8 +31,9 @@ public:
     // the record then stays as it was.
     virtual bool MergeRecord(const nlohmann::json& patch, std::string& error) = 0;
 
-    // The daily missions and achievements (MissionsJson.h); null when the game has none.
-    virtual nlohmann::json MissionsJson() { return nullptr; }
+    // Members the dump adds for the lobby: "missions" (MissionsJson.h) and
+    // "settings"; an empty object when the game has no lobby.
+    virtual nlohmann::json LobbyJson() { return nlohmann::json::object(); }
 
     // The run state (distance, health, speed, ...); an empty object in the lobby.
     virtual nlohmann::json RunJson() = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RunState.h"
@@ -16,11 +18,14 @@
 
 namespace app {
 
-void GameSceneHooks::Boot(int freshLanguage) {
+void GameSceneHooks::Boot(int freshLanguage, bool languageGiven) {
     dl::DataPlayer::dataPlayer = dl::SaveLib::ReadSave();
     if (!dl::DataPlayer::dataPlayer) {
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
         dl::DataPlayer::dataPlayer->Language = freshLanguage;
+    } else if (languageGiven && dl::DataPlayer::dataPlayer->Language != freshLanguage) {
+        dl::DataPlayer::dataPlayer->Language = freshLanguage;
+        dl::SaveLib::MarkDirty();
     }
     for (const nlohmann::json& patch : std::exchange(pending_, {})) {
         try {
@@ -72,9 +77,19 @@ nlohmann::json GameSceneHooks::RunJson() {
     return dl::RunStateJson(gm, gm->playerController.get());
 }
 
-nlohmann::json GameSceneHooks::MissionsJson() {
-    if (!dl::DataPlayer::dataPlayer) return nlohmann::json::object();
-    return dl::MissionsJson(*dl::DataPlayer::dataPlayer);
+nlohmann::json GameSceneHooks::LobbyJson() {
+    const dl::DataPlayer* rec = dl::DataPlayer::dataPlayer.get();
+    if (!rec) return nlohmann::json::object();
+    const eng::Graphics& graphics = eng::Services::graphics();
+    return {{"missions", dl::MissionsJson(*rec)},
+            {"settings",
+             {{"graphicsLevel", rec->GraphicsLevel},
+              {"renderScale", graphics.pipeline.renderScale},
+              {"qualityPreset", graphics.quality.GetQualityLevel()},
+              {"music", rec->MusicF},
+              {"sfx", rec->SFXF},
+              {"invertControl", rec->InvertControl},
+              {"language", rec->Language == 0 ? "ru" : "en"}}}};
 }
 
 void GameSceneHooks::Restart() {

@@ -36,7 +36,8 @@ public:
 
     // Makes the live record (the save, else a fresh one whose `Language` is
     // freshLanguage: 0 Russian, 1 English) and applies the kept patches.
-    void Boot(int freshLanguage = 1);
+    // With languageGiven, a read record takes freshLanguage too.
+    void Boot(int freshLanguage = 1, bool languageGiven = false);
     // Loads the game scene before the first frame; nothing after that.
     void BeforeFrame();
     // Counts a finished bot run (the bot calls it through the scene options).
@@ -45,7 +46,7 @@ public:
     nlohmann::json RecordJson() override;
     bool MergeRecord(const nlohmann::json& patch, std::string& error) override;
     nlohmann::json RunJson() override;
-    nlohmann::json MissionsJson() override;
+    nlohmann::json LobbyJson() override;
     void Restart() override;
     std::vector<std::string> TakeNotes() override;
     std::string SwipeAreaName() override { return "TouchArea"; }

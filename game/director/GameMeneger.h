@@ -63,6 +63,7 @@ namespace dl {
 class PlayerController;
 class InventoryCrad;
 class EggInventory;
+class SettingsScreen;
 class MusicController;
 class CameraController;
 class TimeCycle;
@@ -92,6 +93,7 @@ public:
     // ---- scene references ----------------------------------------------------------
     eng::Ref<PlayerController> playerController;
     eng::Ref<InventoryCrad> inventoryCrad;
+    eng::Ref<SettingsScreen> settings;           // the settings window
     eng::Ref<EggInventory> eggInventory;
     eng::Ref<MusicController> musicController;
     eng::Ref<CameraController> virtualCamera;   // the follow camera

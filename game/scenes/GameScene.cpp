@@ -24,6 +24,7 @@
 #include "game/scenes/LobbyKeys.h"
 #include "game/scenes/MissonsPage.h"
 #include "game/scenes/NoteLog.h"
+#include "game/scenes/SettingsPage.h"
 #include "game/scenes/SceneSound.h"
 
 namespace dl {
@@ -84,6 +85,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     BuildSceneWorld(world, p, dragons.looks);
     BuildSceneInterface(world, p);
     BuildMissonsPage(world, p);
+    BuildSettingsPage(world, p);
     auto* notes = p.canvas->AddComponent<NoteLog>();
     notes->gm = p.gm;
     notes->notePanel = p.notePanel;
