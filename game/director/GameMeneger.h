@@ -264,6 +264,9 @@ public:
     void MissonLobbySelect(int tab);
     // Pays a mission or achievement reward of kind k: 3..7 eggs, any other a grant.
     void MissonReward(int kind, int count);
+    // After a language switch: the texts the lobby draws itself (cards, eggs,
+    // header, missions, settings) again in the new language.
+    void UPDTLANG();
     eng::Routine LeaderboardUpdate();
 
 

@@ -1,8 +1,11 @@
-// GameMeneger: the missions page's tab switch and what its claims pay.
+// GameMeneger: the missions page's tab switch and what its claims pay; the
+// redraw after a language switch.
 #include "game/director/GameMeneger.h"
 
 #include "game/missions/MissonManager.h"
 #include "game/progression/EggInventory.h"
+#include "game/progression/InventoryCrad.h"
+#include "game/screens/SettingsScreen.h"
 #include "game/record/DataPlayer.h"
 
 namespace dl {
@@ -26,6 +29,15 @@ void GameMeneger::MissonReward(int kind, int count) {
         if (egg.NameEgg != 0) rec->eggs.push_back(egg);
     }
     if (EggInventory* eggs = eggInventory.get()) eggs->UpdateCards(rec->eggs);
+}
+
+void GameMeneger::UPDTLANG() {
+    DataPlayer* rec = DataPlayer::dataPlayer.get();
+    if (!rec) return;
+    if (InventoryCrad* cards = inventoryCrad.get()) cards->UpdateCards(DataPlayer::FromStructMassive(rec->cards));
+    if (EggInventory* eggs = eggInventory.get()) eggs->UpdateCards(rec->eggs);
+    UpdateGUI();  // the header and the missions page's rows
+    if (SettingsScreen* s = settings.get()) s->UpdateSett();
 }
 
 } // namespace dl

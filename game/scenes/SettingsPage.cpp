@@ -5,9 +5,6 @@
 #include "game/audio/MusicController.h"
 #include "game/director/GameMeneger.h"
 #include "game/localization/LangManager.h"
-#include "game/progression/EggInventory.h"
-#include "game/progression/InventoryCrad.h"
-#include "game/record/DataPlayer.h"
 #include "game/screens/SettingsScreen.h"
 
 namespace dl {
@@ -32,13 +29,7 @@ void BuildSettingsPage(eng::World& w, SceneParts& p) {
     // After a switch: the texts the lobby builds itself (header, cards, eggs,
     // the missions page's rows) are drawn again in the new language.
     LangManager::afterLanguageSwitch = [g] {
-        GameMeneger* d = g.get();
-        DataPlayer* rec = DataPlayer::dataPlayer.get();
-        if (!d || !rec) return;
-        if (InventoryCrad* cards = d->inventoryCrad.get()) cards->UpdateCards(DataPlayer::FromStructMassive(rec->cards));
-        if (EggInventory* eggs = d->eggInventory.get()) eggs->UpdateCards(rec->eggs);
-        d->UpdateGUI();
-        if (SettingsScreen* settings = d->settings.get()) settings->UpdateSett();
+        if (g) g->UPDTLANG();
     };
 }
 
