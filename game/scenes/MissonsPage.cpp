@@ -16,6 +16,7 @@
 #include "game/missions/MissonGUI.h"
 #include "game/missions/MissonManager.h"
 #include "game/persistence/SaveLib.h"
+#include "game/screens/HeaderScreen.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -82,7 +83,7 @@ eng::Template RowTemplate() {
 
 // A scrolled column of rows inside the window.
 eng::GameObject* RowList(eng::World& w, const char* name, eng::GameObject* window) {
-    eng::GameObject* viewport = Panel(w, name, window, {0, 0}, {1, 1}, {0, -120}, {-60, -540});
+    eng::GameObject* viewport = Panel(w, name, window, {0, 0}, {1, 1}, {0, -150}, {-60, -600});
     viewport->AddComponent<eng::Image>()->color = Color::clear;
     viewport->AddComponent<eng::RectMask2D>();
     eng::GameObject* content = Panel(w, std::string(name) + "Content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0});
@@ -165,6 +166,22 @@ void BuildMissonsPage(eng::World& w, SceneParts& p) {
                                 else if (o) o->SetActive(true);
                             });
     Bind(LabelOf(open), kMissons);
+    // The header's badges sit on the way in: the number of the day's
+    // missions, and a dot while an achievement waits to be claimed; the
+    // day's timer shows on the page.
+    if (HeaderScreen* header = gm.header.get()) {
+        eng::GameObject* badge = Panel(w, "MissonBadge", open->gameObject(), {1, 1}, {1, 1}, {-10, -10}, {56, 56},
+                                       {0.9f, 0.15f, 0.2f, 1});
+        header->MissonBadgeText = Label(w, "MissonBadgeText", badge, "", {0.5f, 0.5f}, {0, 0}, {56, 56}, 32);
+        header->MissonBadge = badge;
+        header->AchivmentBadge = Panel(w, "AchivmentBadge", open->gameObject(), {0, 1}, {0, 1}, {10, -10}, {36, 36},
+                                       kGold);
+        header->TimeMissonText = Label(w, "TimeMissonText", window, "", {0.5f, 1}, {0, -320}, {600, 50}, 32, kGold);
+        for (eng::GameObject* o : {badge, header->AchivmentBadge.get()}) {
+            o->GetComponent<eng::Image>()->raycastTarget = false;
+            o->SetActive(false);
+        }
+    }
 }
 
 } // namespace dl
