@@ -75,10 +75,11 @@ std::uint64_t FreshSeed() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
-// The language the texts start in: the flag or file, else the system's.
+// The language the texts start in: the flag or file, else the system's by
+// the language manager's rule (Ukrainian and Belarusian read Russian).
 std::string StartLanguage(const Config& config, eng::PlatformServices& services) {
     if (!config.lang.empty()) return config.lang;
-    return services.Language() == "ru" ? "ru" : "en";
+    return dl::LangManager::LanguageForCode(services.Language()) == 0 ? "ru" : "en";
 }
 
 // What the program was asked to do once the scene runs.
@@ -278,8 +279,14 @@ int RunGame(const Options& options, const Config& config, plat::Host& host, eng:
     bootOptions.freshLanguage = language;
     if (options.autoplay) bootOptions.autoName = "Pilot" + std::to_string(1000 + world.random().Range(0, 9000));
     dl::RegisterBootScene(scenes, bootOptions);
-    dl::StartScript::onRecordChosen = [&hooks] { hooks.ApplyPending(); };
-    if (!boot) hooks.Boot(language);
+    // A language given on the command line (or in the file) wins over the
+    // record's too, and is kept like a choice in the settings.
+    const bool languageGiven = !config.lang.empty();
+    dl::StartScript::onRecordChosen = [&hooks, language, languageGiven] {
+        if (languageGiven) hooks.KeepLanguage(language);
+        hooks.ApplyPending();
+    };
+    if (!boot) hooks.Boot(language, languageGiven);
     int code = kExitOk;
     try {
         code = RunScene(host, world, hooks, plan, [&hooks] { hooks.BeforeFrame(); });

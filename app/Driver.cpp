@@ -152,6 +152,8 @@ void Driver::PrintDump() {
     };
     const nlohmann::json extra = hooks.ExtraDump();
     for (const auto& [key, value] : extra.items()) dump[key] = value;
+    const nlohmann::json lobby = hooks.LobbyJson();
+    for (const auto& [key, value] : lobby.items()) dump[key] = value;
     Print(dump);
 }
 

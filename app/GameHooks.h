@@ -31,6 +31,10 @@ public:
     // the record then stays as it was.
     virtual bool MergeRecord(const nlohmann::json& patch, std::string& error) = 0;
 
+    // Members the dump adds for the lobby: "missions" (MissionsJson.h) and
+    // "settings"; an empty object when the game has no lobby.
+    virtual nlohmann::json LobbyJson() { return nlohmann::json::object(); }
+
     // The run state (distance, health, speed, ...); an empty object in the lobby.
     virtual nlohmann::json RunJson() = 0;
     // The card widgets shown ({"id", "level", "count", "place"}; place 0 is

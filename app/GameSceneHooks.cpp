@@ -4,9 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RunState.h"
+#include "game/missions/MissionsJson.h"
 #include "game/record/DataPlayer.h"
 #include "game/record/DataPlayerJson.h"
 #include "game/record/DataPlayerTime.h"
@@ -31,15 +34,24 @@
 
 namespace app {
 
-void GameSceneHooks::Boot(int freshLanguage) {
+void GameSceneHooks::Boot(int freshLanguage, bool languageGiven) {
     dl::DataPlayer::dataPlayer = dl::SaveLib::ReadSave();
     // The time away from the game counts as the boot counts it.
     if (dl::DataPlayer::dataPlayer) dl::GameMeneger::TimeOffline(*dl::DataPlayer::dataPlayer, dl::LocalNow());
     if (!dl::DataPlayer::dataPlayer) {
         dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
         dl::DataPlayer::dataPlayer->Language = freshLanguage;
+    } else if (languageGiven) {
+        KeepLanguage(freshLanguage);
     }
     ApplyPending();
+}
+
+void GameSceneHooks::KeepLanguage(int language) {
+    dl::DataPlayer* rec = dl::DataPlayer::dataPlayer.get();
+    if (!rec || rec->Language == language) return;
+    rec->Language = language;
+    dl::SaveLib::MarkDirty();
 }
 
 void GameSceneHooks::ApplyPending() {
@@ -122,6 +134,21 @@ nlohmann::json GameSceneHooks::IncubatorJson() {
                        {"ready", egg && seat.time <= 0.0}});
     }
     return out;
+}
+
+nlohmann::json GameSceneHooks::LobbyJson() {
+    const dl::DataPlayer* rec = dl::DataPlayer::dataPlayer.get();
+    if (!rec) return nlohmann::json::object();
+    const eng::Graphics& graphics = eng::Services::graphics();
+    return {{"missions", dl::MissionsJson(*rec)},
+            {"settings",
+             {{"graphicsLevel", rec->GraphicsLevel},
+              {"renderScale", graphics.pipeline.renderScale},
+              {"qualityPreset", graphics.quality.GetQualityLevel()},
+              {"music", rec->MusicF},
+              {"sfx", rec->SFXF},
+              {"invertControl", rec->InvertControl},
+              {"language", rec->Language == 0 ? "ru" : "en"}}}};
 }
 
 void GameSceneHooks::Restart() {

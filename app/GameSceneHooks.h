@@ -38,7 +38,10 @@ public:
 
     // Makes the live record (the save, else a fresh one whose `Language` is
     // freshLanguage: 0 Russian, 1 English) and applies the kept patches.
-    void Boot(int freshLanguage = 1);
+    // With languageGiven, a read record takes freshLanguage too (KeepLanguage).
+    void Boot(int freshLanguage = 1, bool languageGiven = false);
+    // The record takes `language` and is marked for the save when it differs.
+    void KeepLanguage(int language);
     // Loads the first scene (the boot, or the game scene) before the first
     // frame; nothing after that. With the boot, the boot makes the record and
     // calls ApplyPending (through StartScript::onRecordChosen).
@@ -53,6 +56,7 @@ public:
     nlohmann::json RunJson() override;
     nlohmann::json CardsJson() override;
     nlohmann::json IncubatorJson() override;
+    nlohmann::json LobbyJson() override;
     void Restart() override;
     std::vector<std::string> TakeNotes() override;
     std::string SwipeAreaName() override { return "TouchArea"; }

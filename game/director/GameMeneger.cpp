@@ -42,7 +42,7 @@ eng::Ref<eng::GameObject> GameMeneger::EndPanel() const { return results ? resul
 eng::Ref<eng::GameObject> GameMeneger::LevelUpWindow() const { return levelUp ? levelUp->LevelUpWindow : nullptr; }
 eng::Ref<eng::GameObject> GameMeneger::Beat() const { return reward ? reward->Beat : nullptr; }
 eng::Ref<eng::GameObject> GameMeneger::WindowBuy() const { return purchase ? purchase->WindowBuy : nullptr; }
-bool GameMeneger::nt() const { return note && note->nt; }
+bool GameMeneger::nt() const { return note && note->Standing(); }
 
 // ---- creation -------------------------------------------------------------------
 

@@ -65,6 +65,7 @@ namespace dl {
 class PlayerController;
 class InventoryCrad;
 class EggInventory;
+class SettingsScreen;
 class MusicController;
 class CameraController;
 class TimeCycle;
@@ -96,6 +97,7 @@ public:
     // ---- scene references ----------------------------------------------------------
     eng::Ref<PlayerController> playerController;
     eng::Ref<InventoryCrad> inventoryCrad;
+    eng::Ref<SettingsScreen> settings;           // the settings window
     eng::Ref<EggInventory> eggInventory;
     eng::Ref<MusicController> musicController;
     eng::Ref<CameraController> virtualCamera;   // the follow camera
@@ -274,6 +276,11 @@ public:
     void GiveSesonReward();
     void DayRewardUpdate();
     void MissonLobbySelect(int tab);
+    // Pays a mission or achievement reward of kind k: 3..7 eggs, any other a grant.
+    void MissonReward(int kind, int count);
+    // After a language switch: the texts the lobby draws itself (cards, eggs,
+    // header, missions, settings) again in the new language.
+    void UPDTLANG();
     eng::Routine LeaderboardUpdate();
 
 

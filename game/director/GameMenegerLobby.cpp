@@ -27,8 +27,6 @@ void GameMeneger::ChestUpdate() {}
 void GameMeneger::GiveSesonReward() {}
 // Filled in with the daily reward.
 void GameMeneger::DayRewardUpdate() {}
-// Filled in with the missions screen.
-void GameMeneger::MissonLobbySelect(int /*tab*/) {}
 
 // ---- the guided run -----------------------------------------------------------------------
 

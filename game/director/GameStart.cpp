@@ -15,6 +15,7 @@
 #include "game/director/FPS.h"
 #include "game/director/GameMeneger.h"
 #include "game/screens/HeaderScreen.h"
+#include "game/screens/SettingsScreen.h"
 #include "game/localization/LangManager.h"
 #include "game/missions/MissonManager.h"
 #include "game/progression/EggInventory.h"
@@ -150,6 +151,8 @@ void GameStart::RunStartUp() {
         }
     }
 
+    if (SettingsScreen* settings = g->settings.get()) settings->UpdateSett();
+
     // 20.-22.
     g->StartCoroutine(g->UpdateReapeat(1.0f));
     if (music) music->RandomMainTheme();
@@ -161,10 +164,7 @@ void GameStart::RunStartUp() {
 
 void GameStart::GraphicsLevel(int level) {
     if (DataPlayer* rec = DataPlayer::dataPlayer.get()) rec->GraphicsLevel = level;
-    eng::Graphics& graphics = eng::Services::graphics();
-    const bool high = level != 0;
-    graphics.pipeline.renderScale = high ? 0.9f : 0.5f;
-    graphics.quality.SetQualityLevel(high ? 0 : 1);
+    SettingsScreen::ApplyGraphicsLevel(level);
 }
 
 // ---- the opening sequence ---------------------------------------------------------------------

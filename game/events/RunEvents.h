@@ -42,6 +42,8 @@ enum class RunEventKind : std::uint8_t {
     DamageTaken,     // amount: damage, rounded
     ObstacleHit,     // the dragon crashed into a rock or border
     DragonDied,
+    EggsOpened,      // the lobby opened eggs; amount: how many at once
+    CardUpgraded,    // a dragon card went up a level
 };
 
 enum class PowerUpKind : std::uint8_t { None, Shield, Rocket, X2, Rage, Invisibility, Magnet };

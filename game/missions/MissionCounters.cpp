@@ -35,6 +35,9 @@ constexpr MissionCounterRule kRules[] = {
     {{Ev::EnemyKilled, Pw::None}, Op::Add, C::Kills, Amount::One},
     {{Ev::EnemyKilled, Pw::None}, Op::Add, C::FlightKills, Amount::One},
     {{Ev::AbilityUsed, Pw::None}, Op::Add, C::AbilitiesUsed, Amount::One},
+    // The lobby.
+    {{Ev::EggsOpened, Pw::None}, Op::Add, C::EggsOpened, Amount::Event},
+    {{Ev::CardUpgraded, Pw::None}, Op::Add, C::CardUpgrades, Amount::One},
 };
 
 int AmountOf(const MissionCounterRule& r, const RunEvent& e) {

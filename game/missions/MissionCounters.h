@@ -6,7 +6,7 @@
 //
 // Counter ids are the `parametrID` of the record's missions and achievements;
 // their names are below. Counters 13 (eggs opened) and 14 (card upgrades)
-// exist in the mission data but no run event counts them.
+// count the lobby's EggsOpened and CardUpgraded events.
 #include <cstdint>
 #include <span>
 

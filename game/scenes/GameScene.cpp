@@ -22,7 +22,9 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/LobbyKeys.h"
+#include "game/scenes/MissonsPage.h"
 #include "game/scenes/NoteLog.h"
+#include "game/scenes/SettingsPage.h"
 #include "game/scenes/SceneSound.h"
 
 namespace dl {
@@ -82,6 +84,8 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     WireTemplates(p, dragons);
     BuildSceneWorld(world, p, dragons.looks);
     BuildSceneInterface(world, p);
+    BuildMissonsPage(world, p);
+    BuildSettingsPage(world, p);
     auto* notes = p.canvas->AddComponent<NoteLog>();
     notes->gm = p.gm;
     notes->notePanel = p.notePanel;

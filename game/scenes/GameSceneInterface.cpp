@@ -242,7 +242,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
                                    if (page) page->GoToPage(i);
                                });
         Bind(LabelOf(tab), tabRows[i]);
-        LabelOf(tab)->fontSize = 38;
+        LabelOf(tab)->fontSize = 33;  // "Инкубатор" fits its tab on one line
     }
     gm.rwww = tabs;
 }

@@ -25,7 +25,7 @@ std::vector<std::string> NoteLog::Take() { return std::exchange(notes, {}); }
 void NoteLog::LateUpdate() {
     GameMeneger* g = gm.get();
     const NoteScreen* note = g ? g->note.get() : nullptr;
-    const bool showing = note && note->nt;
+    const bool showing = note && note->Standing();
     if (showing && !wasShowing_) notes.push_back(note->NTText ? note->NTText->text : std::string());
     if (showing != wasShowing_ && notePanel) notePanel->SetActive(showing);
     wasShowing_ = showing;

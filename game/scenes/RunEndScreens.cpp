@@ -52,7 +52,12 @@ void RunEndKeys::Escape() {
     PanelMeneger* p = panels.get();
     GameMeneger* g = gm.get();
     if (!p || !g) return;
-    if (eng::WindowStack* s = windows.get(); s && s->Escape()) return;  // the top window takes it
+    // With a window open the key is the window's: its own Escape closes it,
+    // and one without (the death panel) keeps the key; nothing pauses under it.
+    if (eng::WindowStack* s = windows.get(); s && s->Top()) {
+        s->Escape();
+        return;
+    }
     if (p->paused()) p->PauseActive(false);  // ignored while the countdown runs
     else if (g->spawnobjects && !g->fillDead) p->PauseActive(true);
 }

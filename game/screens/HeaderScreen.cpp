@@ -68,8 +68,9 @@ void HeaderScreen::ShowBadges(const DataPlayer& rec) {
     Show(MissonBadge, missions > 0);
     if (missions > 0) SetText(MissonBadgeText, std::to_string(missions));
     bool achievementReady = false;
+    // A finished achievement's counter keeps growing: it has nothing to claim.
     for (const MissonElement& a : rec.Achivments)
-        if (a.parametrCurrentCount >= a.parametrNeedCount * a.Multipler) achievementReady = true;
+        if (a.Level < a.MaxLevel && a.parametrCurrentCount >= a.parametrNeedCount * a.Multipler) achievementReady = true;
     Show(AchivmentBadge, achievementReady);
 }
 

@@ -48,6 +48,7 @@ LevelUpScreen* LevelUpScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
 
 void LevelUpScreen::Open(int level, int energyMax, int crystals, bool egg, const std::string& eggIcon) {
     nttt = true;
+    ntttUntil = eng::Time::realtimeSinceStartup() + kLock;
     SetText(MaxEnerysText, "MAX+" + std::to_string(energyMax));
     SetText(DimondUpLevelText, std::to_string(crystals));
     SetText(UpLevelText, std::to_string(level));
@@ -65,7 +66,7 @@ eng::Routine LevelUpScreen::IEBEAT2() {
 }
 
 void LevelUpScreen::Take() {
-    if (nttt) return;
+    if (nttt && eng::Time::realtimeSinceStartup() < ntttUntil) return;
     Show(LevelUpWindow, false);
     if (onTaken) onTaken();
 }

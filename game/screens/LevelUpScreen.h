@@ -34,6 +34,7 @@ public:
     eng::Ref<eng::Image> LevelUpEgg;
     eng::Ref<eng::Text> UpLevelText, MaxEnerysText, DimondUpLevelText;
     bool nttt = false;  // the window may not be closed yet
+    double ntttUntil = 0.0;  // real time the lock ends, also when IEBEAT2 was stopped
 
     std::function<void()> onTaken;
 

@@ -19,9 +19,12 @@ NoteScreen* NoteScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameO
     return s;
 }
 
+bool NoteScreen::Standing() const { return nt && eng::Time::realtimeSinceStartup() < ntUntil; }
+
 bool NoteScreen::Show(const std::string& note) {
-    if (nt) return false;
+    if (Standing()) return false;
     nt = true;
+    ntUntil = eng::Time::realtimeSinceStartup() + kShown;
     ui::SetText(NTText, note);
     if (AnimatorAnim) AnimatorAnim->SetTrigger(hashA);
     StartCoroutine(IENOTE());

@@ -30,6 +30,11 @@ public:
     eng::Ref<eng::Text> NTText;
     eng::Ref<eng::Animator> AnimatorAnim;
     bool nt = false;
+    // The real time at which the lock ends, whatever becomes of its routine:
+    // a lock past its time counts as cleared even when IENOTE was stopped.
+    double ntUntil = 0.0;
+    // A note stands: nt, and its time not yet over.
+    bool Standing() const;
     int hashA = eng::Animator::StringToHash("a");
 
     static NoteScreen* Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host);

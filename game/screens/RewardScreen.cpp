@@ -73,7 +73,10 @@ int RewardScreen::ResourceMaterialIndex(int idRes, int count) {
     return idRes - 5;
 }
 
-void RewardScreen::Lock() { ntt = true; }
+void RewardScreen::Lock() {
+    ntt = true;
+    nttUntil = eng::Time::realtimeSinceStartup() + kLock;
+}
 
 void RewardScreen::Open(int idRes, int count) {
     StartCoroutine(IEBEAT());
@@ -93,7 +96,7 @@ eng::Routine RewardScreen::IEBEAT() {
 }
 
 void RewardScreen::Close() {
-    if (!ntt) Show(Beat, false);
+    if (!ntt || eng::Time::realtimeSinceStartup() >= nttUntil) Show(Beat, false);
 }
 
 bool RewardScreen::IsOpen() const { return Beat && Beat->activeInHierarchy(); }

@@ -34,6 +34,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> idResSprite;  // icons 0..10
     std::vector<std::string> MaterialsRes;               // background materials
     bool ntt = false;                                    // the popup may not be closed yet
+    double nttUntil = 0.0;  // real time the lock ends, also when IEBEAT was stopped
 
     static RewardScreen* Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host, eng::WindowStack* stack);
 

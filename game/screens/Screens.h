@@ -30,6 +30,7 @@
 #include "game/screens/PurchaseScreen.h"
 #include "game/screens/ResultsScreen.h"
 #include "game/screens/RewardScreen.h"
+#include "game/screens/SettingsScreen.h"
 
 namespace eng {
 class GameObject;

@@ -181,3 +181,35 @@ TEST_F(RunEndTest, ResultsGiveAnEggAboutOneRunInFour) {
 }
 
 } // namespace
+
+namespace runendtest {
+namespace {
+
+// Leaving a run from the pause stops the director's routines; the note's and
+// the popups' locks end on their own time whatever stopped their routines.
+TEST_F(RunEndTest, LocksClearWhenTheirRoutinesAreStoppedSoNotesShowAgainAfterLeavingARun) {
+    StartRun();
+    gm->NoteText("first");
+    Tap("PauseActive(true)");
+    Tap("ExitOnPlay");
+    // Whatever stops the lock routines: the screens' own go as well.
+    gm->note->StopAllCoroutines();
+    gm->reward->StopAllCoroutines();
+    FinishClaim();
+    EXPECT_FALSE(gm->note->Standing());
+    rec().Energy = 0;
+    gm->StartGame();  // too little energy: the note
+    EXPECT_TRUE(gm->note->Standing()) << "a note shows again in this scene";
+    EXPECT_EQ(gm->note->NTText->text, dl::LangManager::localizator.UI[57]);
+
+    gm->GiveBeautifulResorse(1, 10);
+    gm->reward->StopAllCoroutines();  // its lock routine goes at once
+    gm->reward->Close();
+    EXPECT_TRUE(gm->reward->IsOpen()) << "still within the lock";
+    world.Advance(dl::RewardScreen::kLock + 0.1);
+    gm->reward->Close();
+    EXPECT_FALSE(gm->reward->IsOpen());
+}
+
+} // namespace
+} // namespace runendtest

@@ -39,6 +39,17 @@ TEST_F(RunEndTest, EscapeOnALobbyWindowLeavesItOpenAndPausesNothing) {
     EXPECT_FALSE(screens.panels->paused());
 }
 
+TEST_F(RunEndTest, EscapeInARunWithAWindowOpenPausesNothing) {
+    StartRun();
+    gm->BuyItem("Energy", "Buy?", 10, 1, nullptr, 2);  // a window without a key of its own
+    Key(eng::Key::Escape);
+    EXPECT_FALSE(screens.panels->paused()) << "the window keeps the key";
+    EXPECT_TRUE(Shown(gm->WindowBuy()));
+    Tap("CloseWindowBuy");
+    Key(eng::Key::Escape);
+    EXPECT_TRUE(screens.panels->paused()) << "no window: Escape pauses";
+}
+
 TEST_F(RunEndTest, SpaceStartsNoRunWhileAModalWindowIsOpen) {
     // A Play button drawn above every window, so only the stack keeps Space from it.
     eng::Button* play = dl::ui::Btn(world, "StartGame", canvas, "", {0.5f, 0.5f}, {0, 0}, {300, 200}, eng::Color::white,

@@ -1,0 +1,182 @@
+#include "game/screens/SettingsScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Graphics.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/WindowStack.h"
+#include "game/localization/LangManager.h"
+#include "game/persistence/SaveLib.h"
+#include "game/record/DataPlayer.h"
+#include "game/screens/Screens.h"
+#include "game/screens/UiKit.h"
+
+namespace dl {
+
+namespace {
+
+using eng::Color;
+using namespace dl::ui;
+
+enum Row : int { kSettings = 43, kSounds = 44, kMusic = 45, kGraphics = 46, kInversion = 47, kCopyId = 92 };
+
+// A slider the player drags: a track, its fill and a handle.
+eng::Slider* VolumeSlider(eng::World& w, const char* name, eng::GameObject* parent, float y) {
+    eng::GameObject* track = Panel(w, name, parent, {0.5f, y}, {0.5f, y}, {120, 0}, {520, 50}, {0, 0, 0, 0.55f});
+    eng::GameObject* fill = Fill(w, "Fill", track, kGold);
+    fill->GetComponent<eng::Image>()->raycastTarget = false;
+    eng::GameObject* handle = Panel(w, "Handle", track, {0, 0.5f}, {0, 0.5f}, {0, 0}, {50, 80}, Color::white);
+    handle->GetComponent<eng::Image>()->raycastTarget = false;
+    auto* s = track->AddComponent<eng::Slider>();
+    s->fillRect = static_cast<eng::RectTransform*>(fill->transform());
+    s->handleRect = static_cast<eng::RectTransform*>(handle->transform());
+    return s;
+}
+
+eng::Text* RowLabel(eng::World& w, eng::GameObject* parent, const char* name, int row, float y) {
+    eng::Text* t = Label(w, name, parent, "", {0.5f, y}, {-260, 0}, {360, 90}, 40);
+    t->alignment = eng::TextAnchor::MiddleLeft;
+    Bind(t, row);
+    return t;
+}
+
+} // namespace
+
+void SettingsScreen::ApplyGraphicsLevel(int level) {
+    eng::Graphics& graphics = eng::Services::graphics();
+    const bool high = level != 0;
+    graphics.pipeline.renderScale = high ? kHighRenderScale : kMediumRenderScale;
+    graphics.quality.SetQualityLevel(high ? 0 : 1);
+}
+
+void SettingsScreen::GraphicsLevel(int level) {
+    if (DataPlayer* rec = DataPlayer::dataPlayer.get()) rec->GraphicsLevel = level;
+    SetText(GraphText.get(), LangManager::localizator.UI[level != 0 ? kHighRow : kMediumRow]);
+    ApplyGraphicsLevel(level);
+    SaveLib::MarkDirty();
+}
+
+void SettingsScreen::ButtonGraphisc() {
+    const DataPlayer* rec = DataPlayer::dataPlayer.get();
+    GraphicsLevel(rec && rec->GraphicsLevel == 0 ? 1 : 0);
+}
+
+void SettingsScreen::MusicChange(float f) {
+    f = std::clamp(f, 0.0f, 1.0f);
+    if (yumus) yumus->SetValueWithoutNotify(f);
+    if (DataPlayer* rec = DataPlayer::dataPlayer.get()) rec->MusicF = f;
+    if (onMusic) onMusic(f);
+    SaveLib::MarkDirty();
+}
+
+void SettingsScreen::SFXChange(float f) {
+    f = std::clamp(f, 0.0f, 1.0f);
+    if (yusfx) yusfx->SetValueWithoutNotify(f);
+    if (DataPlayer* rec = DataPlayer::dataPlayer.get()) rec->SFXF = f;
+    if (onSfx) onSfx(f);
+    SaveLib::MarkDirty();
+}
+
+void SettingsScreen::ButtonInversion() {
+    if (DataPlayer* rec = DataPlayer::dataPlayer.get()) rec->InvertControl = !rec->InvertControl;
+    UpdateSett();
+    SaveLib::MarkDirty();
+}
+
+void SettingsScreen::UpdateSett() {
+    const DataPlayer* rec = DataPlayer::dataPlayer.get();
+    if (!rec) return;
+    if (controlds) controlds->color = rec->InvertControl ? red : green;
+    SetText(GraphText.get(), LangManager::localizator.UI[rec->GraphicsLevel != 0 ? kHighRow : kMediumRow]);
+    if (yumus) yumus->SetValueWithoutNotify(rec->MusicF);
+    if (yusfx) yusfx->SetValueWithoutNotify(rec->SFXF);
+    if (LanguageDropdown) LanguageDropdown->SetValueWithoutNotify(rec->Language == 0 ? 0 : 1);
+    SetText(IdText.get(), LangManager::localizator.UI[93] + SaveLib::ByteArrayToString(rec->ID));
+}
+
+void SettingsScreen::CopyID() {
+    if (const DataPlayer* rec = DataPlayer::dataPlayer.get())
+        eng::Services::platform().SetClipboardText(SaveLib::ByteArrayToString(rec->ID));
+}
+
+SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
+                                      eng::WindowStack* stack, eng::GameObject* menu) {
+    auto* s = host->AddComponent<SettingsScreen>();
+    eng::Ref<SettingsScreen> self(s);
+    eng::GameObject* window = ModalWindow(w, "SettingsWindow", canvas, {960, 1300});
+    s->Window = window;
+    Bind(Label(w, "SettingsTitle", window, "", {0.5f, 1}, {0, -90}, {700, 110}, 64, kGold), kSettings);
+    Btn(w, "CloseSettings", window, "X", {1, 1}, {-70, -70}, {110, 110}, kAccentDark,
+        [o = eng::Ref<eng::GameObject>(window)] {
+            if (o) o->SetActive(false);
+        });
+
+    RowLabel(w, window, "GraphicsLabel", kGraphics, 0.8f);
+    eng::Button* graphics = Btn(w, "ButtonGraphisc", window, "", {0.5f, 0.8f}, {200, 0}, {360, 110}, kAccentDark,
+                                [self] {
+                                    if (self) self->ButtonGraphisc();
+                                });
+    s->GraphText = LabelOf(graphics);
+    s->GraphText->gameObject()->name = "GraphText";
+
+    // The volume labels sit left of their sliders, narrower than the rows above.
+    RowLabel(w, window, "MusicLabel", kMusic, 0.67f)->rectTransform()->sizeDelta = {260, 90};
+    s->yumus = VolumeSlider(w, "yumus", window, 0.67f);
+    s->yumus->onValueChanged.AddListener([self](float f) {
+        if (self) self->MusicChange(f);
+    });
+    RowLabel(w, window, "SoundsLabel", kSounds, 0.55f)->rectTransform()->sizeDelta = {260, 90};
+    s->yusfx = VolumeSlider(w, "yusfx", window, 0.55f);
+    s->yusfx->onValueChanged.AddListener([self](float f) {
+        if (self) self->SFXChange(f);
+    });
+
+    eng::Text* inversion = RowLabel(w, window, "InversionLabel", kInversion, 0.42f);
+    inversion->rectTransform()->sizeDelta = {420, 110};
+    eng::Button* invert = Btn(w, "ButtonInversion", window, "", {0.5f, 0.42f}, {260, 0}, {120, 110}, Color::white,
+                              [self] {
+                                  if (self) self->ButtonInversion();
+                              });
+    s->controlds = invert->gameObject()->GetComponent<eng::Image>();
+
+    // The language: each name in its own language, so a player lost in the
+    // other one still finds theirs.
+    eng::GameObject* lang = Panel(w, "LanguageDropdown", window, {0.5f, 0.29f}, {0.5f, 0.29f}, {0, 0}, {520, 110},
+                                  kAccentDark);
+    auto* dropdown = lang->AddComponent<eng::Dropdown>();
+    dropdown->captionText = Label(w, "Label", lang, "", {0.5f, 0.5f}, {0, 0}, {500, 100}, 44);
+    dropdown->AddOptions({"Русский", "English"});
+    dropdown->onValueChanged.AddListener([self](int i) {
+        if (self && self->onLanguage) self->onLanguage(i);
+        if (self) self->UpdateSett();
+        SaveLib::MarkDirty();
+    });
+    s->LanguageDropdown = dropdown;
+
+    s->IdText = Label(w, "IdText", window, "", {0.5f, 0.17f}, {0, 0}, {880, 70}, 30, {0.8f, 0.8f, 0.9f, 1});
+    eng::Button* copy = Btn(w, "CopyID", window, "", {0.5f, 0.08f}, {0, 0}, {420, 100}, kAccentDark, [self] {
+        if (self) self->CopyID();
+    });
+    Bind(LabelOf(copy), kCopyId);
+
+    if (stack)
+        stack->Register(window, {"SettingsWindow", true, {}, [o = eng::Ref<eng::GameObject>(window)] {
+                                     if (o) o->SetActive(false);
+                                 }, "CloseSettings"});
+    if (menu) {
+        eng::Button* open = Btn(w, "OpenSettings", menu, "", {1, 1}, {-190, -380}, {320, 100}, kAccentDark,
+                                [self, o = eng::Ref<eng::GameObject>(window), st = eng::Ref<eng::WindowStack>(stack)] {
+                                    if (self) self->UpdateSett();
+                                    if (st && o) st->Open(o.get());
+                                    else if (o) o->SetActive(true);
+                                });
+        Bind(LabelOf(open), kSettings);
+    }
+    return s;
+}
+
+} // namespace dl
