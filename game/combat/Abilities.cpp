@@ -12,7 +12,8 @@
 namespace dl {
 
 void Abilities::SuperSpecialUse(RunDirector& gm) {
-    if (gm.floatSupers < 1.0f) return;
+    // A fallen dragon fires nothing: the gauge waits for the continue.
+    if (gm.floatSupers < 1.0f || PlayerController::isDead) return;
     gm.floatSupers = 0.0f;
     gm.HideAbilityButton();
     if (CardData* card = gm.currentDragonData.get()) Apply(gm, card->numberSpecial, card->SuperSpecial);
