@@ -47,15 +47,7 @@ void Abilities::Apply(RunDirector& gm, int number, float s) {
         break;
     case 7:
         if (pc) {
-            const float seconds = pc->abilityRandomTime;
-            switch (pc->world().random().Range(0, 6)) {
-            case 0: pc->ImpossibleVoid(seconds); break;
-            case 1: pc->RocketVoid(seconds); break;
-            case 2: pc->X2ScoreVoid(seconds); break;
-            case 3: pc->RageVoid(seconds); break;
-            case 4: pc->InvisibleVoid(seconds); break;
-            default: pc->MaginteVoid(seconds); break;
-            }
+            pc->StartPowerUp(pc->world().random().Range(0, 6), pc->abilityRandomTime);
         }
         break;
     case 8:

@@ -24,20 +24,10 @@ struct RocketStart {
 
 class Rocket : public SceneFixture {
 protected:
-    void Seeded(std::uint64_t seed) {
-        scenes.reset();
-        world.reset();
-        eng::WorldOptions options;
-        options.seed = seed;
-        world = std::make_unique<eng::World>(options);
-        scenes = std::make_unique<eng::SceneManager>(*world);
-    }
     // True when the dragon is still flying `after` seconds past the rocket's end.
     // Sets *why to what happened otherwise.
     bool FlyRocket(std::uint64_t seed, const RocketStart& c, std::string* why) {
-        Seeded(seed);
-        dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
-        dl::DataPlayer::dataPlayer->Language = 1;
+        Reseed(seed);
         MakeReturningPlayer(30);
         record().RocketCount = 1;
         dl::GameSceneOptions options;
