@@ -67,6 +67,16 @@ void RunFeel::Update() {
             trail->SetValueWithoutNotify(std::max(health, trail->value() - kTrailSpeed * trail->maxValue * dt));
     }
     shake = std::max(0.0f, shake - dt);
+
+    clock_ += dt;
+    if (RunDirector* gm = playerController ? playerController->gameMeneger.get() : nullptr) {
+        const bool lit = static_cast<int>(clock_ * kBlinkHz * 2.0f) % 2 == 0;
+        for (std::size_t i = 0; i < powerUpBars.size() && i < gm->floatPowerUp.size(); ++i)
+            if (eng::CanvasGroup* g = powerUpBars[i]) {
+                const float left = gm->floatPowerUp[i];
+                g->alpha = left > 0.0f && left < kBlinkFrom && !lit ? 0.25f : 1.0f;
+            }
+    }
 }
 
 void RunFeel::LateUpdate() {

@@ -4,7 +4,8 @@
 // run starts without it) and pulses at every crystal (bigger for a quick
 // chain), a hit flashes red at the screen's edges and shakes the camera, and
 // the health bar drops at once while a pale trailing bar behind it follows
-// after a short hold, so the player sees how much the hit took.
+// after a short hold, so the player sees how much the hit took. A power-up's
+// bar blinks through its last two seconds.
 //
 //   auto* feel = control->AddComponent<dl::RunFeel>();
 //   feel->counter = crystalPanel->transform();   feel->hitFlash = edgeFrame;
@@ -12,6 +13,8 @@
 //
 // All of it runs on the real clock (a frozen prompt or the pause stops the
 // game, not the display) and costs a few assignments a frame.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -31,6 +34,7 @@ public:
     eng::Ref<eng::Slider> healthTrail;      // the pale bar behind the health bar
     eng::Ref<eng::Slider> healthBar;        // the health bar (the trail takes its scale)
     eng::Ref<PlayerController> playerController;
+    std::vector<eng::Ref<eng::CanvasGroup>> powerUpBars;  // the six bars, in the director's place order
 
     static constexpr float kPulseSeconds = 0.22f;
     static constexpr float kPulseScale = 0.3f;    // a lone crystal: 30 percent bigger at the peak
@@ -40,6 +44,8 @@ public:
     static constexpr float kShakeUnits = 0.45f;
     static constexpr float kTrailHold = 0.3f;     // the trail waits, then falls at...
     static constexpr float kTrailSpeed = 0.8f;    // ...this share of the bar's length per second
+    static constexpr float kBlinkFrom = 2.0f;     // seconds left when a power-up's bar starts to blink
+    static constexpr float kBlinkHz = 4.0f;
 
     int chain = 0;          // crystals of the current chain
     float pulse = 0.0f;     // seconds of pulse left
@@ -55,6 +61,7 @@ public:
 private:
     RunEvents::Subscription link_;
     float sinceCrystal_ = 1e9f;
+    float clock_ = 0.0f;
     float trailHold_ = 0.0f;
     eng::Random shakeRandom_{0x5eedu};  // its own: the run's seeded draws stay as they were
 };

@@ -142,6 +142,9 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     feel->healthTrail = trail;
     feel->healthBar = pc.sliderHealth;
     feel->playerController = &pc;
+    for (const auto& icon : gm.UIObjectPowerUps) {
+        feel->powerUpBars.push_back(icon->AddComponent<eng::CanvasGroup>());
+    }
 
     // The run-start boosters: magnet, rocket, x2 with their stored counts.
     // Only the buttons show: each one is up only while its count is above 0.

@@ -76,5 +76,22 @@ TEST_F(Feel, AHitFlashesShakesAndTheTrailFollowsTheHealthDown) {
     EXPECT_FLOAT_EQ(trail->value(), 90.0f);
 }
 
+TEST_F(Feel, APowerUpsBarBlinksThroughItsLastTwoSeconds) {
+    auto* bar = world.CreateObject("Bar0")->AddComponent<eng::CanvasGroup>();
+    feel->powerUpBars = {bar};
+    auto dims = [&](float left) {
+        gm->floatPowerUp[0] = left;
+        bool dimmed = false;
+        for (int i = 0; i < 30; ++i) {
+            world.Frames(1);
+            dimmed = dimmed || bar->alpha < 1.0f;
+        }
+        return dimmed;
+    };
+    EXPECT_FALSE(dims(5.0f));
+    EXPECT_TRUE(dims(1.5f));
+    EXPECT_FALSE(dims(0.0f)) << "a bar that is off does not blink";
+}
+
 } // namespace
 } // namespace combattest
