@@ -12,7 +12,8 @@
 namespace dl {
 
 void Abilities::SuperSpecialUse(RunDirector& gm) {
-    if (gm.floatSupers < 1.0f) return;
+    // A fallen dragon fires nothing: the gauge waits for the continue.
+    if (gm.floatSupers < 1.0f || PlayerController::isDead) return;
     gm.floatSupers = 0.0f;
     gm.HideAbilityButton();
     if (CardData* card = gm.currentDragonData.get()) Apply(gm, card->numberSpecial, card->SuperSpecial);
@@ -46,15 +47,7 @@ void Abilities::Apply(RunDirector& gm, int number, float s) {
         break;
     case 7:
         if (pc) {
-            const float seconds = pc->abilityRandomTime;
-            switch (pc->world().random().Range(0, 6)) {
-            case 0: pc->ImpossibleVoid(seconds); break;
-            case 1: pc->RocketVoid(seconds); break;
-            case 2: pc->X2ScoreVoid(seconds); break;
-            case 3: pc->RageVoid(seconds); break;
-            case 4: pc->InvisibleVoid(seconds); break;
-            default: pc->MaginteVoid(seconds); break;
-            }
+            pc->StartPowerUp(pc->world().random().Range(0, 6), pc->abilityRandomTime);
         }
         break;
     case 8:

@@ -1,12 +1,18 @@
 #include "game/combat/JoystickRunner.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/WindowStack.h"
 #include "game/combat/Abilities.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RunDirector.h"
 #include "game/record/DataPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace dl {
 
@@ -109,14 +115,36 @@ void JoystickRunner::OnDrag(eng::PointerEventData& e) { OnDragDelta(e.delta.x, e
 
 void JoystickRunner::OnEndDrag(eng::PointerEventData&) { EndGesture(); }
 
-void JoystickRunner::Update() {
-    if (!useKeys) return;
-    const eng::InputState& in = world().input();
+bool JoystickRunner::TakesInput() {
+    PlayerController* pc = playerController;
+    if (!pc || pc->isDead || !pc->isMove || !gameObject()->activeInHierarchy()) return false;
+    if (const eng::WindowStack* windows = eng::WindowStack::Find(world()); windows && windows->Top()) return false;
+    eng::EventSystem* es = eng::EventSystem::current();
+    auto* rect = dynamic_cast<eng::RectTransform*>(transform());
+    if (!es || !rect) return true;  // nothing on screen could cover it
+    // The area or one of its children takes a touch in its middle.
+    eng::GameObject* top = es->Raycast(rect->worldRect().center());
+    for (eng::Transform* t = top ? top->transform() : nullptr; t; t = t->parent())
+        if (t == transform()) return true;
+    return false;
+}
+
+void JoystickRunner::OnInput(const eng::InputEvent& e) {
+    if (!useKeys || e.type != eng::InputEventType::KeyDown || e.repeat) return;
     static constexpr eng::Key kKeys[] = {eng::Key::Left, eng::Key::A,     eng::Key::Right, eng::Key::D,
                                          eng::Key::Up,   eng::Key::W,     eng::Key::Space, eng::Key::Down,
                                          eng::Key::S,    eng::Key::E,     eng::Key::Enter};
-    for (eng::Key k : kKeys)
-        if (in.GetKeyDown(k)) OnKey(k);
+    if (std::find(std::begin(kKeys), std::end(kKeys), e.key) == std::end(kKeys)) return;
+    if (TakesInput()) OnKey(e.key);
+}
+
+void JoystickRunner::OnEnable() {
+    if (!listener_) listener_ = world().AddInputListener([this](const eng::InputEvent& e) { OnInput(e); });
+}
+
+void JoystickRunner::OnDisable() {
+    if (listener_) world().RemoveInputListener(listener_);
+    listener_ = 0;
 }
 
 } // namespace dl

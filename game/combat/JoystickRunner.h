@@ -15,8 +15,14 @@
 // Keys go through the same calls as one whole gesture each: ←/A and →/D a
 // sideways drag, ↑/W/Space an upward one, ↓/S a downward one; E/Enter fires
 // the ability (GameMeneger::SuperSpecialUse). So the tutorial's move gating
-// and the inverted-control setting apply to keys exactly as to swipes. Keys
-// are read only while the touch area is active (the flight controls shown).
+// and the inverted-control setting apply to keys exactly as to swipes.
+//
+// A key reaches the run only where a touch would: the touch area is shown,
+// the dragon is flying, no window of the window stack is open (the death
+// panel, the pause, the results take their keys first) and nothing covers
+// the middle of the touch area. Keys are taken as the frame's input is
+// drained, before any Update, so a key a window uses in this frame (Enter
+// buying a continue, say) can't reach the run too once the window is gone.
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
@@ -56,10 +62,18 @@ public:
     void OnPointerDown(eng::PointerEventData&) override {}
     void OnPointerUp(eng::PointerEventData&) override {}
 
-    void Update() override;
+    // Whether a touch on the area would reach it now (see above).
+    bool TakesInput();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Pixels a key press stands for: well past every threshold above.
     static constexpr float kKeySwipe = 200.0f;
+
+private:
+    void OnInput(const eng::InputEvent& e);
+    eng::InputListenerId listener_ = 0;
 };
 
 } // namespace dl

@@ -35,8 +35,13 @@ void MovingObject::Step(float s) {
         const eng::Vec3 d = PlayerController::transformThis->position();
         p = eng::MoveTowards(p, eng::Vec3(d.x, d.y + 3.0f, d.z), 2.0f * s);
     }
-    // 7. The rocket lifts everything out of the dragon's way.
-    if (PlayerController::Rocket) {
+    // 7. The rocket lifts everything out of the dragon's way: pickups and
+    // borders up to its height, rocks down under the track for good.
+    if (PlayerController::Rocket && Solid) {
+        y = kRocketSinkY;
+        if (p.z < kRocketLiftZ) p.y = kRocketSinkY;
+        else p = eng::MoveTowards(p, eng::Vec3(p.x, kRocketSinkY, p.z), s / 10.0f);
+    } else if (PlayerController::Rocket) {
         if (p.z < kRocketLiftZ) p.y = kRocketHeight;
         else p = eng::MoveTowards(p, eng::Vec3(p.x, kRocketHeight, p.z), s / 10.0f);
     }

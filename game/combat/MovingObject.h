@@ -3,6 +3,10 @@
 // pickup: it travels toward the dragon by the world speed factor each physics
 // step, settles to its resting height, is pulled in by the magnet (crystals),
 // lifted by the rocket, and removes itself once it has passed the dragon.
+// A rock in a lane (`Solid`) is not lifted into the rocket's flight height
+// (the dragon flies there): the rocket sinks it below the track instead, and
+// it stays down until it has passed, so neither the flight nor the landing
+// after it meets a rock the rocket has cleared.
 //
 //   auto* m = rock->AddComponent<dl::MovingObject>();   // inside a template
 //   m->y = 0.0f;                                         // resting height
@@ -24,6 +28,9 @@ public:
     static constexpr float kMagnetZ = 150.0f;   // crystals closer than this home in under the magnet
     static constexpr float kRocketLiftZ = 100.0f;
     static constexpr float kRocketHeight = 32.0f;
+    // Where a rock goes under a rocket: so deep that no part of it reaches
+    // the lanes, the rocket's flight above them or the landing between.
+    static constexpr float kRocketSinkY = -40.0f;
 
     float y = 0.0f;                       // resting height
     eng::Ref<eng::Transform> thisT;       // own node (taken at creation)
@@ -34,6 +41,7 @@ public:
     bool StartRotate = false;             // use fr instead of a random turn
     float fr = 0.0f;                      // fixed turn about the vertical axis, degrees
     bool Gem = false;                     // a crystal: pulled in by the magnet
+    bool Solid = false;                   // a rock in a lane: sunk out of the way by the rocket
 
     void Awake() override;
     void FixedUpdate() override;

@@ -233,6 +233,9 @@ public:
     void RageVoid(float time);
     void InvisibleVoid(float time);
     void MaginteVoid(float time);
+    // One of the six by its indicator slot: 0 shield, 1 rocket, 2 x2, 3 rage,
+    // 4 invisibility, anything else magnet.
+    void StartPowerUp(int slot, float time);
     eng::Routine IEIIMPOSSIBLE(float time);
     eng::Routine IEROCKET(float time);
     eng::Routine IEX2SCORE(float time);

@@ -62,6 +62,17 @@ void PlayerController::MaginteVoid(float time) {
     PowerUpStarted(PowerUpKind::Magnet);
 }
 
+void PlayerController::StartPowerUp(int slot, float time) {
+    switch (slot) {
+    case 0: ImpossibleVoid(time); break;
+    case 1: RocketVoid(time); break;
+    case 2: X2ScoreVoid(time); break;
+    case 3: RageVoid(time); break;
+    case 4: InvisibleVoid(time); break;
+    default: MaginteVoid(time); break;
+    }
+}
+
 eng::Routine PlayerController::IEIIMPOSSIBLE(float time) {
     Impossible = true;
     if (ShildPatricle) ShildPatricle->Play();

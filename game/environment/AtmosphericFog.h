@@ -8,7 +8,7 @@
 //   auto fog = std::make_shared<dl::AtmosphericFogRenderFeature>();
 //   fog->settings = dl::EnvironmentTuning::Load().fog;       // or keep the defaults below
 //   g.pipeline.AddFeature(fog);                              // Create(): makes the pass
-//   timeCycle->fogFeature = fog;                             // fog colour follows the light
+//   (the pass keeps these settings; the hour colours the scene fog, TimeCycle)
 //
 // The feature's one pass, CustomRenderPass, runs after transparent objects.
 // Each frame it takes the camera's colour target as `source`, and when it

@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
-#include "game/environment/AtmosphericFog.h"
 #include "engine/services/Services.h"
 
 namespace dl {
@@ -73,8 +72,7 @@ void TimeCycle::TimeSet(float t) {
     const eng::Color c = light ? light->color : lightColor_;
     rs.fogColor = c;
     if (fog) fog->color = c;
-    if (auto f = fogFeature.lock()) f->settings.color = c;
-    // The fog pass scatters toward the sun: keep the scene's sun in step.
+    // The fog pass scatters toward the sun: keep the scene's sun direction in step.
     if (eng::Transform* st = SunTransform) rs.sunDirection = st->forward();
     rs.sunColor = c;
     if (light) rs.sunIntensity = light->intensity;

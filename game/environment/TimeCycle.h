@@ -23,8 +23,10 @@
 //
 // at 10 × (t − the phase's start). At exactly 0, 0.15, 0.7 and 0.8 (and
 // outside 0..1) colour and sky keep their previous values. Then the
-// scene's fog colour, the colour of `fog` and, when a fog feature is
-// linked, the atmospheric fog's colour take the light's colour.
+// scene's fog colour and the colour of `fog` take the light's colour. The
+// atmospheric fog pass keeps its own settings (environment.json): the hour
+// reaches the haze through the scene fog, which the pass lays its thin,
+// neutral veil over.
 //
 // The sky: the scene's sky material (RenderSettings::skybox) is blended
 // between two of `day`, `evning`, `night` with Material::Lerp; when the
@@ -41,7 +43,6 @@
 
 namespace dl {
 
-class AtmosphericFogRenderFeature;
 
 // Light intensity over the time of day: keys (time, value) in time order,
 // straight lines between them, flat beyond the ends. No keys: 1.
@@ -82,10 +83,8 @@ public:
     eng::MaterialPtr night1, night2, night3;
     eng::MaterialPtr evning1, evning2, evning3;
 
-    // Optional links: the atmospheric fog whose colour follows the light,
-    // and a hook told of every accepted location change (the scene uses it
-    // to re-dress the backdrop).
-    std::weak_ptr<AtmosphericFogRenderFeature> fogFeature;
+    // Optional: a hook told of every accepted location change (the scene
+    // uses it to re-dress the backdrop).
     std::function<void(int)> OnLocationChanged;
 
     // Jumps to time of day t and applies it (see the header note).

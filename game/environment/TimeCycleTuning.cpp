@@ -77,6 +77,7 @@ EnvironmentTuning EnvironmentTuning::FromNode(const DataNode& root) {
     fog.extraFogHeightPower = Positive(f, "extraFogHeightPower");
     fog.directionalIntesity = NotNegative(f, "directionalIntesity");
     fog.directionalPower = Positive(f, "directionalPower");
+    t.sceneFogDensity = Positive(root.Object("sceneFog"), "fogDensity");
     return t;
 }
 
@@ -100,6 +101,12 @@ void EnvironmentTuning::ApplyTo(TimeCycle& c) const {
     c.evning3 = d.eveningSky.MakeMaterial("Sky3Evening");
     c.night3 = d.nightSky.MakeMaterial("Sky3Night");
     c.ChangeLoacation(c.location);
+}
+
+void EnvironmentTuning::ApplySceneFog(eng::RenderSettings& rs) const {
+    rs.fog = true;
+    rs.fogMode = eng::FogMode::Exponential;
+    rs.fogDensity = sceneFogDensity;
 }
 
 } // namespace dl

@@ -2,6 +2,8 @@
 // display under the flight-control group, the lobby under the menu group, the
 // tutorial overlay, the death panel, the note, the frame-rate figure and the
 // start-up cover. Every widget a Part names carries that name.
+#include <tuple>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/anim/Animator.h"
@@ -22,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/combat/JoystickRunner.h"
 #include "game/combat/PlayerController.h"
+#include "game/combat/RunFeel.h"
 #include "game/director/FPS.h"
 #include "game/director/GameMeneger.h"
 #include "game/persistence/SaveLib.h"
@@ -75,12 +78,16 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 120});
     gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {600, 120}, 96, Color::white);
 
-    eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -80}, {300, 90}, kPanelColor);
+    // Below the pause button, which would cover the count at the top edge.
+    eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -210}, {300, 90}, kPanelColor);
     Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {56, 56}, {0.35f, 0.85f, 1.0f, 1.0f});
     pc.Dimondt = Label(w, "Dimondt", crystals, "0", {0.5f, 0.5f}, {30, 0}, {200, 80}, 52, Color::white);
 
     eng::GameObject* health = Panel(w, "RunHealth", control, {1, 1}, {1, 1}, {-210, -80}, {380, 90}, kPanelColor);
+    // A pale trailing bar behind the health bar shows what a hit took (RunFeel).
+    eng::Slider* trail = Bar(w, "HealthTrail", health, {0.5f, 0.5f}, {0, 0}, {350, 60}, {1.0f, 0.86f, 0.6f, 1.0f}, 100);
     pc.sliderHealth = Bar(w, "sliderHealth", health, {0.5f, 0.5f}, {0, 0}, {350, 60}, {0.85f, 0.2f, 0.2f, 1.0f}, 100);
+    pc.sliderHealth->GetComponent<eng::Image>()->color = Color::clear;  // the trail's back shows through
     pc.Healtht = Label(w, "Healtht", health, "", {0.5f, 0.5f}, {0, 0}, {350, 70}, 44, Color::white);
 
     eng::GameObject* super = Panel(w, "RunSuper", control, {1, 0}, {1, 0}, {-170, 260}, {260, 260});
@@ -117,6 +124,28 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
         gm.FillForThisPowerUps.push_back(barFill);
     }
     gm.OffWhenDie = {R(distance), R(crystals), R(health), R(super), R(bars)};
+
+    // A hit's red flash at the screen's edges; it never takes a touch.
+    eng::GameObject* flash = Fill(w, "HitFlash", control);
+    auto* flashGroup = flash->AddComponent<eng::CanvasGroup>();
+    flashGroup->blocksRaycasts = false;
+    flashGroup->interactable = false;
+    const Color red{0.9f, 0.05f, 0.05f, 0.55f};
+    for (auto [anchor, offset, size] : {std::tuple{eng::Vec2{0, 0.5f}, eng::Vec2{45, 0}, eng::Vec2{90, 2400}},
+                                        std::tuple{eng::Vec2{1, 0.5f}, eng::Vec2{-45, 0}, eng::Vec2{90, 2400}},
+                                        std::tuple{eng::Vec2{0.5f, 1}, eng::Vec2{0, -45}, eng::Vec2{1400, 90}},
+                                        std::tuple{eng::Vec2{0.5f, 0}, eng::Vec2{0, 45}, eng::Vec2{1400, 90}}})
+        Picture(w, "HitEdge", flash, anchor, offset, size, red)->raycastTarget = false;
+    flash->SetActive(false);
+    auto* feel = control->AddComponent<RunFeel>();
+    feel->counter = crystals->transform();
+    feel->hitFlash = flashGroup;
+    feel->healthTrail = trail;
+    feel->healthBar = pc.sliderHealth;
+    feel->playerController = &pc;
+    for (const auto& icon : gm.UIObjectPowerUps) {
+        feel->powerUpBars.push_back(icon->AddComponent<eng::CanvasGroup>());
+    }
 
     // The run-start boosters: magnet, rocket, x2 with their stored counts.
     // Only the buttons show: each one is up only while its count is above 0.

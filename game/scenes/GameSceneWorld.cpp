@@ -79,10 +79,12 @@ void BuildCameraAndSun(eng::World& w, SceneParts& p) {
     light->color = eng::Color::FromBytes(255, 244, 214);
     light->intensity = 1.1f;
     auto* cycle = sun->AddComponent<TimeCycle>();
-    EnvironmentTuning::Load().ApplyTo(*cycle);
+    const EnvironmentTuning env = EnvironmentTuning::Load();
+    env.ApplyTo(*cycle);
+    env.ApplySceneFog(eng::Services::graphics().renderSettings);
     cycle->Sun = light;
     cycle->SunTransform = sun->transform();
-    cycle->fogFeature = FogPass();
+    FogPass();
     p.gm->timeCycle = cycle;
 }
 

@@ -84,6 +84,7 @@ eng::Template ObstacleTemplate(const std::string& name, const RockModel& model, 
                 mover->StartRotate = true;
                 mover->fr = 0.0f;
             }
+            mover->Solid = !border;
             return o;
         },
         name);

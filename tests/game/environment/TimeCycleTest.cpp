@@ -37,7 +37,7 @@ protected:
         cycle->SunTransform = sun->transform();
         cycle->fog = std::make_shared<eng::Material>("Haze");
         fog = std::make_shared<dl::AtmosphericFogRenderFeature>();
-        cycle->fogFeature = fog;
+        fog->settings = env.fog;
         env.ApplyTo(*cycle);
     }
     void TearDown() override { eng::Services::graphics().Reset(); }
@@ -84,7 +84,7 @@ TEST_F(TimeCycleTest, LightSkyAndFogFollowTheTimeOfDayInEveryLocation) {
             ExpectColor(SkyTop(), eng::Lerp(tops[c.from], tops[c.to], c.k), what + ": sky");
             ExpectColor(eng::Services::graphics().renderSettings.fogColor, want, what + ": scene fog");
             ExpectColor(cycle->fog->color, want, what + ": fog material");
-            ExpectColor(fog->settings.color, want, what + ": fog pass");
+            ExpectColor(fog->settings.color, env.fog.color, what + ": the fog pass keeps its own colour");
             EXPECT_FLOAT_EQ(light->intensity, env.SunCurve.Evaluate(c.t)) << what;
             EXPECT_LT(eng::Angle(light->transform()->localRotation(), eng::Euler(env.x, -360.0f * c.t, 0.0f)), 0.01f)
                 << what;
@@ -167,11 +167,12 @@ TEST(EnvironmentTuning, FileNamesTheFieldAtFault) {
         "day": {"top": [0,0,1], "horizon": [1,1,1], "bottom": [0.5,0.5,0.5]},
         "evning": {"top": [0,0,1], "horizon": [1,1,1], "bottom": [0.5,0.5,0.5]},
         "night": {"top": [0,0,1], "horizon": [1,1,1], "bottom": [0.5,0.5,0.5]}})";
-    // The file with its third location set and the fog's skyAlpha replaced.
-    auto make = [&](const std::string& third, const std::string& skyAlpha) {
+    // The file with its third location set, the fog's skyAlpha and the scene fog's density replaced.
+    auto make = [&](const std::string& third, const std::string& skyAlpha, const std::string& scene = "0.002") {
         return R"({"dayNight": {"DayDuration": 240, "x": 50,
                      "SunCurve": [{"time": 0, "value": 0.3}, {"time": 1, "value": 1}]},
                    "locations": [)" + loc + "," + loc + "," + third + R"(],
+                   "sceneFog": {"fogDensity": )" + scene + R"(},
                    "fog": {"color": [1,1,1], "sunColor": [1,1,1], "fogDensity": 0.01, "fogDensityPower": 1,
                            "skyAlpha": )" + skyAlpha + R"(, "useHeightFog": false, "fogHeightStart": 0,
                            "fogHeightEnd": 30, "fogHeightPower": 0.5, "extraFogHeightEnd": 0,
@@ -187,6 +188,7 @@ TEST(EnvironmentTuning, FileNamesTheFieldAtFault) {
         {make(R"({"SunColor": [1,1,1]})", "1"), "locations[2].EvningColor"},
         {make(loc, "2"), "fog.skyAlpha"},
         {make(loc, "\"high\""), "fog.skyAlpha"},
+        {make(loc, "1", "0"), "sceneFog.fogDensity"},
     };
     for (const Bad& b : bad) {
         try {

@@ -55,6 +55,18 @@ protected:
         dl::DataPlayer::dataPlayer.reset();
     }
 
+    // A new world on `seed` with a fresh record, for one case of a loop over seeds.
+    void Reseed(std::uint64_t seed) {
+        scenes.reset();
+        world.reset();
+        eng::WorldOptions options;
+        options.seed = seed;
+        world = std::make_unique<eng::World>(options);
+        scenes = std::make_unique<eng::SceneManager>(*world);
+        dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
+        dl::DataPlayer::dataPlayer->Language = 1;
+    }
+
     dl::DataPlayer& record() { return *dl::DataPlayer::dataPlayer; }
     dl::GameMeneger& gm() { return *dl::GameMeneger::gm; }
 
