@@ -162,7 +162,8 @@ def bad_input():
 
 
 def autoplay_runs():
-    code, _, err = run(["--headless", "--autoplay", "--runs", "2", "--seed", "3"])
+    # As a new player: the flawless bot flies for minutes a run.
+    code, _, err = run(["--headless", "--autoplay", "--bot-skill", "new", "--runs", "2", "--seed", "3"])
     check(code == 0, f"exit code {code}\n{err}")
 
 

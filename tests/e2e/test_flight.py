@@ -118,7 +118,8 @@ def returning_player():
 
 def autoplay_report():
     """The bot flies runs and prints one JSON report line per run."""
-    code, lines, err = run(["--headless", "--autoplay", "--runs", "2", "--seed", "4"])
+    # As a new player: the flawless bot flies for minutes a run.
+    code, lines, err = run(["--headless", "--autoplay", "--bot-skill", "new", "--runs", "2", "--seed", "4"])
     check(code == 0, f"exit code {code}\n{err[-3000:]}")
     reports = [json.loads(line) for line in lines]
     check(len(reports) == 2, f"expected 2 report lines, got {lines}")

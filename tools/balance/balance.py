@@ -235,10 +235,12 @@ def nice_max(v):
 
 
 class Plot:
-    def __init__(self, title, xlabel, ylabel, xmax, ymax, xmin=0.0, log=False):
+    def __init__(self, title, xlabel, ylabel, xmax, ymax, xmin=0.0, log=False, days=False):
         self.title, self.xlabel, self.ylabel = title, xlabel, ylabel
         self.log = log
-        self.xmin, self.xmax = xmin, nice_max(xmax) if xmax > 1 else max(xmax, 1)
+        # A day axis ends on the last day (a single day still gets a width).
+        self.xmin = xmin
+        self.xmax = max(xmax, xmin + 1) if days else (nice_max(xmax) if xmax > 1 else max(xmax, 1))
         self.ymax = 10 ** math.ceil(math.log10(max(ymax, 10))) if log else nice_max(ymax)
         self.parts = []
         self.legend = []
@@ -323,7 +325,7 @@ def histogram_plot(title, xlabel, summary, key, bins=24):
 
 def day_plot(title, ylabel, days, series, dashed=None, note=None):
     ymax = max((v for _, vals, _ in series for v in vals if not math.isnan(v)), default=1.0)
-    plot = Plot(title, f"day ({note})" if note else "day", ylabel, days, ymax, xmin=1)
+    plot = Plot(title, f"day ({note})" if note else "day", ylabel, days, ymax, xmin=1, days=True)
     for label, vals, colour in series:
         plot.line([(d + 1, v) for d, v in enumerate(vals)], colour, label,
                   dash="5,4" if dashed and label in dashed else None)
@@ -332,7 +334,8 @@ def day_plot(title, ylabel, days, series, dashed=None, note=None):
 
 def level_plot(days, summary):
     ymax = max((max(lv) for p in PROFILES for lv in summary[p]["levelByDay"] if lv), default=1)
-    plot = Plot("Level at the end of each day", "day (line: median; band: lowest to highest)", "level", days, ymax, xmin=1)
+    plot = Plot("Level at the end of each day", "day (line: median; band: lowest to highest)", "level", days, ymax,
+                xmin=1, days=True)
     for p in PROFILES:
         by_day = summary[p]["levelByDay"]
         plot.band([(d + 1, min(v)) for d, v in enumerate(by_day)], [(d + 1, max(v)) for d, v in enumerate(by_day)],
