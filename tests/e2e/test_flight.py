@@ -62,6 +62,7 @@ def dumps(code, lines, err):
 def drive_in(data, script):
     """Drives the binary with `data` as its data folder, kept between calls."""
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(data, "config"))
+    env["DRAGONLANES_SCENE"] = "game"  # the game scene's tutorial, without the way in
     proc = subprocess.run([BINARY, "--headless", "--script", "-", "--seed", "4", "--data-dir", data], input=script,
                           capture_output=True, text=True, env=env, timeout=240 * TIMEOUT_SCALE)
     return dumps(proc.returncode, proc.stdout.splitlines(), proc.stderr)

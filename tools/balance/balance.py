@@ -62,7 +62,11 @@ def total_xp_for(level):
 
 
 def run_process(args, stdin=None, timeout=3600):
-    proc = subprocess.run(args, input=stdin, capture_output=True, text=True, timeout=timeout)
+    # A session enters the game scene with the player's local save, as a
+    # returning player does after the boot; the boot's online steps (login,
+    # network time) run on the wall clock and would make a seed's story vary.
+    env = dict(os.environ, DRAGONLANES_SCENE="game")
+    proc = subprocess.run(args, input=stdin, capture_output=True, text=True, timeout=timeout, env=env)
     lines = []
     for line in proc.stdout.splitlines():
         line = line.strip()

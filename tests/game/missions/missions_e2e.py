@@ -29,7 +29,7 @@ def check(condition, message):
 
 def drive(binary, home, script):
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
-    env.pop("DRAGONLANES_SCENE", None)
+    env["DRAGONLANES_SCENE"] = "game"  # the lobby's missions, not the way in
     proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "7"], input=script,
                           capture_output=True, text=True, env=env, timeout=280 * TIMEOUT_SCALE)
     lines = [json.loads(line) for line in proc.stdout.splitlines()]

@@ -23,6 +23,7 @@ def check(condition, message):
 
 def drive(binary, home, script):
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
+    env["DRAGONLANES_SCENE"] = "game"  # the lobby's settings, not the way in
     proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "5", "--lang", "en"], input=script,
                           capture_output=True, text=True, env=env, timeout=100 * TIMEOUT_SCALE)
     lines = [json.loads(line) for line in proc.stdout.splitlines()]
