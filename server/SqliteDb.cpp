@@ -82,7 +82,8 @@ SqliteConnection::SqliteConnection(const std::string& path, int busyTimeoutMs) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // WAL lets readers run beside the one writer; synchronous=FULL makes
-    // every commit reach the disk before the call that made it is answered.
+    // every commit reach the disk before the call that made it is answered
+    // (the group-commit writer flushes the WAL on its own thread instead).
     Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
 }
 
@@ -116,6 +117,18 @@ std::int64_t SqliteConnection::Changes() const { return sqlite3_changes64(db_); 
 void SqliteConnection::CheckpointPassive() {
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) ThrowSqlite(db_, "checkpoint");
+}
+
+std::string SqliteConnection::JournalMode() {
+    auto q = Query("PRAGMA journal_mode");
+    return q.Step() ? q.Text(0) : std::string();
+}
+
+std::string SqliteConnection::WalPath() const {
+    const char* main = sqlite3_db_filename(db_, "main");
+    if (main == nullptr || *main == '\0') return {};
+    const char* wal = sqlite3_filename_wal(main);
+    return wal ? wal : "";
 }
 
 } // namespace dls

@@ -67,6 +67,10 @@ public:
     // Copies what it can of the WAL into the database without waiting for
     // (or blocking) the writer or the readers (a passive checkpoint).
     void CheckpointPassive();
+    // The journal mode ("wal", "delete", "memory", ...).
+    std::string JournalMode();
+    // The WAL file's path ("" for a database without a file).
+    std::string WalPath() const;
 
 private:
     sqlite3* db_ = nullptr;

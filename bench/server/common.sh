@@ -1,12 +1,15 @@
 # Shared by the server benchmarks (sourced): starting the server and logging in.
 #   start_server DB [extra server arguments...]   sets pid, port and url
+#                                                 (on the cores in $server_cpus, if set)
 #   login CUSTOM_ID CREATE                        prints a session ticket
 # Expects $server (the binary) and $work (a temporary folder).
 
 start_server() {
   local db="$1"; shift
   # Logins are not what is measured: lift the per-address limit.
-  "$server" --listen 127.0.0.1:0 --database "$db" --log-level warning \
+  local pin=()
+  [[ -n "${server_cpus:-}" ]] && pin=(taskset -c "$server_cpus")
+  "${pin[@]}" "$server" --listen 127.0.0.1:0 --database "$db" --log-level warning \
     --login-burst 1000000 --login-per-minute 1000000 "$@" >"$work/server.out" 2>"$work/server.err" &
   pid=$!
   for _ in $(seq 100); do
