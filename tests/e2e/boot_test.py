@@ -202,11 +202,13 @@ def new_player():
 def claimed_run():
     """A run flown by the bot and claimed shows on the rating page: the own row and the top list."""
     data = os.path.join(WORK, "claimed")
-    game = Game(data, "--autoplay")
+    # A new player's skill keeps the runs short; the flawless bot may fly for
+    # many minutes, and how long depends on when the backend's answers land.
+    game = Game(data, "--autoplay", "--bot-skill", "new")
     game.ok('record {"FirstStudy": true, "PlayerName": "Botty", "Energy": 30, "EnergyMax": 32}')
     game.ok("wait-for StartGame 120")
     game.ok("advance 150")
-    game.ok("wait-for StartGame 120")
+    game.ok("wait-for StartGame 600")
     game.settle()
     after = game.dump()
     best = round(after["record"]["Record"])
