@@ -271,16 +271,16 @@ public:
 
     void Close() override { pool_.Close(); }
 
-    // Runs `job(tx)` in a transaction of isolation `Level` on a pooled
+    // Runs `job(tx)` in a transaction of type `Tx` on a pooled
     // connection and commits; runs it again on a deadlock or a serialization
     // failure. Database failures come out as StoreError; others pass through
     // (nothing is committed).
-    template <pqxx::isolation_level Level = pqxx::read_committed, class Job>
+    template <class Tx = pqxx::work, class Job>
     auto Run(Job&& job) {
         for (int attempt = 1;; ++attempt) {
             auto db = pool_.Acquire();
             try {
-                pqxx::transaction<Level> tx(*db);
+                Tx tx(*db);
                 if constexpr (std::is_void_v<decltype(job(tx))>) {
                     job(tx);
                     tx.commit();
@@ -299,6 +299,13 @@ public:
                 throw StoreError(std::string("postgresql: ") + e.what());
             }
         }
+    }
+
+    // One statement (or reads that need no common snapshot) in autocommit:
+    // no BEGIN and COMMIT round trips.
+    template <class Job>
+    auto Read(Job&& job) {
+        return Run<pqxx::nontransaction>(std::forward<Job>(job));
     }
 
     // --- accounts and tickets ---------------------------------------------
@@ -327,7 +334,7 @@ public:
     }
 
     std::optional<Account> FindAccount(std::int64_t id) override {
-        return Run([&](pqxx::work& tx) -> std::optional<Account> {
+        return Read([&](pqxx::transaction_base& tx) -> std::optional<Account> {
             const auto r = tx.exec_prepared("account_by_id", id);
             if (r.empty()) return std::nullopt;
             return ReadAccount(r[0]);
@@ -335,7 +342,7 @@ public:
     }
 
     std::optional<Account> FindAccountByAnyId(std::string_view id) override {
-        return Run([&](pqxx::work& tx) -> std::optional<Account> {
+        return Read([&](pqxx::transaction_base& tx) -> std::optional<Account> {
             const auto r = tx.exec_prepared("account_by_any_id", S(id));
             if (r.empty()) return std::nullopt;
             return ReadAccount(r[0]);
@@ -343,7 +350,7 @@ public:
     }
 
     std::vector<Account> ListAccounts(std::size_t limit) override {
-        return Run([&](pqxx::work& tx) {
+        return Read([&](pqxx::transaction_base& tx) {
             std::vector<Account> out;
             for (const auto& row : tx.exec_prepared("list_accounts", static_cast<std::int64_t>(limit)))
                 out.push_back(ReadAccount(row));
@@ -352,15 +359,15 @@ public:
     }
 
     void SetDisplayName(std::int64_t account, std::string_view name) override {
-        Run([&](pqxx::work& tx) { tx.exec_prepared("set_display_name", account, S(name)); });
+        Read([&](pqxx::transaction_base& tx) { tx.exec_prepared("set_display_name", account, S(name)); });
     }
 
     void SetBan(std::int64_t account, bool banned, std::int64_t nowMs) override {
-        Run([&](pqxx::work& tx) { tx.exec_prepared("set_ban", account, banned, nowMs); });
+        Read([&](pqxx::transaction_base& tx) { tx.exec_prepared("set_ban", account, banned, nowMs); });
     }
 
     void SetScoreAdd(std::int64_t account, std::int32_t scoreAdd, std::int64_t nowMs) override {
-        Run([&](pqxx::work& tx) { tx.exec_prepared("set_score_add", account, scoreAdd, nowMs); });
+        Read([&](pqxx::transaction_base& tx) { tx.exec_prepared("set_score_add", account, scoreAdd, nowMs); });
     }
 
     void CreateTicket(TicketKind kind, std::string_view hash, std::int64_t subject, std::int64_t nowMs) override {
@@ -368,7 +375,7 @@ public:
     }
 
     std::optional<TicketRecord> FindTicket(TicketKind kind, std::string_view hash) override {
-        return Run([&](pqxx::work& tx) -> std::optional<TicketRecord> {
+        return Read([&](pqxx::transaction_base& tx) -> std::optional<TicketRecord> {
             const auto r = tx.exec_prepared("find_ticket", S(hash), static_cast<int>(kind));
             if (r.empty()) return std::nullopt;
             return TicketRecord{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>()};
@@ -376,11 +383,11 @@ public:
     }
 
     void TouchTicket(std::string_view hash, std::int64_t nowMs) override {
-        Run([&](pqxx::work& tx) { tx.exec_prepared("touch_ticket", S(hash), nowMs); });
+        Read([&](pqxx::transaction_base& tx) { tx.exec_prepared("touch_ticket", S(hash), nowMs); });
     }
 
     void DeleteTicket(std::string_view hash) override {
-        Run([&](pqxx::work& tx) { tx.exec_prepared("delete_ticket", S(hash)); });
+        Read([&](pqxx::transaction_base& tx) { tx.exec_prepared("delete_ticket", S(hash)); });
     }
 
     void DeleteTicketsIdleBefore(std::int64_t cutoffMs) override {
@@ -405,7 +412,7 @@ public:
     // --- user data -----------------------------------------------------------
 
     std::map<std::string, UserDataValue> GetUserData(std::int64_t account) override {
-        return Run([&](pqxx::work& tx) {
+        return Read([&](pqxx::transaction_base& tx) {
             std::map<std::string, UserDataValue> out;
             for (const auto& row : tx.exec_prepared("get_user_data", account))
                 out.emplace(row[0].as<std::string>(), UserDataValue{row[1].as<std::string>(), row[2].as<std::int64_t>()});
@@ -466,7 +473,7 @@ public:
     }
 
     std::vector<LeaderboardEntry> Leaderboard(std::string_view statistic, std::int64_t start, int max) override {
-        return Run([&](pqxx::work& tx) {
+        return Read([&](pqxx::transaction_base& tx) {
             std::vector<LeaderboardEntry> out;
             for (const auto& row : tx.exec_prepared("page", S(statistic), max, start)) {
                 LeaderboardEntry e;
@@ -483,7 +490,7 @@ public:
     std::vector<LeaderboardEntry> LeaderboardAround(std::string_view statistic, std::int64_t account,
                                                     int max) override {
         // One snapshot: the count ahead and the neighbours agree.
-        return Run<pqxx::repeatable_read>([&](pqxx::transaction<pqxx::repeatable_read>& tx) {
+        return Run<pqxx::transaction<pqxx::repeatable_read>>([&](pqxx::transaction_base& tx) {
             const std::string name(statistic);
             const auto mine = tx.exec_prepared("get_statistic", account, name);
             if (mine.empty()) return std::vector<LeaderboardEntry>{};
@@ -548,7 +555,7 @@ public:
     // --- title data ------------------------------------------------------------
 
     std::map<std::string, std::string> GetTitleData(const std::vector<std::string>& keys) override {
-        return Run([&](pqxx::work& tx) {
+        return Read([&](pqxx::transaction_base& tx) {
             std::map<std::string, std::string> out;
             if (keys.empty()) {
                 for (const auto& row : tx.exec_prepared("all_title_data"))
@@ -564,7 +571,7 @@ public:
     }
 
     void SetTitleData(std::string_view key, std::string_view value, std::int64_t nowMs) override {
-        Run([&](pqxx::work& tx) { tx.exec_prepared("set_title_data", S(key), S(value), nowMs); });
+        Read([&](pqxx::transaction_base& tx) { tx.exec_prepared("set_title_data", S(key), S(value), nowMs); });
     }
 
     // --- platform game services -------------------------------------------------
@@ -579,7 +586,7 @@ public:
     }
 
     std::optional<PlatformAccount> FindPlatformAccount(std::string_view name) override {
-        return Run([&](pqxx::work& tx) -> std::optional<PlatformAccount> {
+        return Read([&](pqxx::transaction_base& tx) -> std::optional<PlatformAccount> {
             const auto r = tx.exec_prepared("platform_account", S(name));
             if (r.empty()) return std::nullopt;
             return PlatformAccount{
@@ -602,7 +609,7 @@ public:
     }
 
     std::optional<SavedGame> GetSavedGame(std::int64_t platformAccount, std::string_view name) override {
-        return Run([&](pqxx::work& tx) { return ReadSavedGame(tx, platformAccount, S(name)); });
+        return Read([&](pqxx::transaction_base& tx) { return ReadSavedGame(tx, platformAccount, S(name)); });
     }
 
     SavedGameCommitResult CommitSavedGame(std::int64_t platformAccount, std::string_view name,
@@ -644,7 +651,7 @@ public:
     HealthReport Health() override {
         HealthReport report;
         try {
-            report.schemaVersion = Run([&](pqxx::work& tx) { return tx.exec_prepared("schema_version")[0][0].as<int>(); });
+            report.schemaVersion = Read([&](pqxx::transaction_base& tx) { return tx.exec_prepared("schema_version")[0][0].as<int>(); });
             report.ok = report.schemaVersion == PgSchemaVersion();
             report.detail = report.ok ? "ok" : "unexpected schema version";
         } catch (const std::exception& e) {
