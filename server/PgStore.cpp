@@ -449,6 +449,22 @@ public:
 
     std::vector<StatisticValue> PostStatistics(std::int64_t account, const std::vector<StatisticValue>& values,
                                                std::int64_t nowMs) override {
+        // Most posts raise nothing (the game posts 0 on every refresh): look
+        // first, in autocommit, and only lock and write when a value would
+        // rise. A value only ever rises, so what is read is a true answer.
+        std::vector<StatisticValue> current = values;
+        const bool raises = Read([&](pqxx::transaction_base& tx) {
+            bool any = false;
+            for (auto& v : current) {
+                const auto r = tx.exec_prepared("get_statistic", account, v.name);
+                if (!r.empty() && r[0][0].as<std::int32_t>() >= v.value)
+                    v.value = r[0][0].as<std::int32_t>();
+                else
+                    any = true;
+            }
+            return any;
+        });
+        if (!raises) return current;
         return Run([&](pqxx::work& tx) {
             // One post of this player at a time, across every instance: the
             // value read below is the one this transaction replaces.
