@@ -262,7 +262,7 @@ TEST_P(StoreContract, LoginLimitIsSharedByInstances) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreContract, ::testing::Values(Kind::Sqlite, Kind::Postgres),
-                         [](const auto& info) { return info.param == Kind::Sqlite ? "Sqlite" : "Postgres"; });
+                         [](const ::testing::TestParamInfo<Kind>& p) { return p.param == Kind::Sqlite ? "Sqlite" : "Postgres"; });
 
 } // namespace
 } // namespace dlstest
