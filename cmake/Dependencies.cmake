@@ -12,6 +12,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The PostgreSQL store's client library (libpqxx-dev).
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 if(DL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

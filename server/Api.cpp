@@ -136,8 +136,16 @@ Api::Api(Store& store, const Clock& clock, const ServerOptions& options)
       dummySecret_(HashSecret(NewToken(), options.secretIterations)) {}
 
 void Api::LimitLogins(const HttpRequest& req) {
-    if (logins_.Allow(req.remoteAddr)) return;
-    const int retry = std::max(1, logins_.RetryAfterSeconds(req.remoteAddr));
+    int retry = 0;
+    // A store shared by several instances keeps the limit for all of them.
+    if (const auto shared = store_.TakeLoginAttempt(req.remoteAddr, options_.loginLimit.burst,
+                                                    options_.loginLimit.perMinute, clock_.NowMs())) {
+        if (*shared == 0) return;
+        retry = *shared;
+    } else {
+        if (logins_.Allow(req.remoteAddr)) return;
+        retry = std::max(1, logins_.RetryAfterSeconds(req.remoteAddr));
+    }
     ApiError error(429, "too_many_requests",
                    "too many login attempts from this address; retry in " + std::to_string(retry) + " s");
     error.retryAfterSeconds = retry;

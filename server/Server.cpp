@@ -3,6 +3,7 @@
 #include "server/Api.h"
 #include "server/HttpServer.h"
 #include "server/Log.h"
+#include "server/PgStore.h"
 #include "server/Validation.h"
 
 #include <condition_variable>
@@ -33,7 +34,7 @@ void Server::Start() {
     if (runtime_) throw std::logic_error("the server is already started");
     SqliteOptions storeOptions;
     storeOptions.foreignWriteCheck = options_.foreignWriteCheck;
-    store_ = OpenSqliteStore(options_.databasePath, storeOptions);
+    store_ = OpenStore(options_.databasePath, storeOptions, options_.databasePool);
     api_ = std::make_unique<Api>(*store_, *clock_, options_);
 
     HttpOptions http;
@@ -63,7 +64,7 @@ void Server::Start() {
     runtime->http->Start();
     runtime_ = std::move(runtime);
     Log::Info("dragonlanes-server listening on " + options_.host + ":" + std::to_string(port_) + " (database " +
-              options_.databasePath + ")");
+              DatabaseForLog(options_.databasePath) + ")");
 }
 
 void Server::Stop() {

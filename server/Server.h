@@ -33,7 +33,10 @@ namespace dls {
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8470;
+    // A SQLite file, or a postgresql://… URL (Store.h, OpenStore).
     std::string databasePath = "backend.sqlite3";
+    // Connections to PostgreSQL this instance keeps open at most.
+    std::size_t databasePool = 16;
     // The title this server serves; logins naming another title are refused.
     std::string titleId = "dragonlanes";
     // Handler threads for reads (database work); 0: one per core.

@@ -157,6 +157,14 @@ public:
     virtual void DeleteTicket(std::string_view hash) = 0;
     // Removes tickets whose last use is before `cutoffMs`.
     virtual void DeleteTicketsIdleBefore(std::int64_t cutoffMs) = 0;
+    // A login attempt from `address` against a token bucket of `burst`
+    // attempts refilled at `perMinute` that every instance on the database
+    // shares: 0 when taken, else the seconds until one is free. nullopt: the
+    // store keeps no shared limit (the caller limits in its own memory).
+    virtual std::optional<int> TakeLoginAttempt(std::string_view /*address*/, double /*burst*/,
+                                                double /*perMinute*/, std::int64_t /*nowMs*/) {
+        return std::nullopt;
+    }
 
     // --- user data -----------------------------------------------------------
     virtual std::map<std::string, UserDataValue> GetUserData(std::int64_t account) = 0;
@@ -225,5 +233,10 @@ struct SqliteOptions {
 // Opens (creating when absent) and migrates the SQLite database at `path`.
 // Throws StoreError when the file can't be opened or is from a newer schema.
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, SqliteOptions options = {});
+
+// A `postgresql://…` (or `postgres://…`) database argument opens the
+// PostgreSQL store (PgStore.h) with a pool of `poolSize` connections; anything
+// else is a SQLite file path.
+std::unique_ptr<Store> OpenStore(const std::string& database, SqliteOptions sqlite = {}, std::size_t poolSize = 16);
 
 } // namespace dls

@@ -65,7 +65,7 @@ int Serve(dls::ServerOptions options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"dragonlanes-server: the dragonlanes game backend (HTTP/JSON, SQLite)"};
+    CLI::App app{"dragonlanes-server: the dragonlanes game backend (HTTP/JSON, SQLite or PostgreSQL)"};
     app.require_subcommand(0, 1);
 
     std::string listen = "127.0.0.1:8470";
@@ -82,7 +82,11 @@ int main(int argc, char** argv) {
     double loginBurst = 10;
     double loginPerMinute = 10;
     app.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free port)")->capture_default_str();
-    app.add_option("--database", database, "SQLite database file")->capture_default_str();
+    std::size_t databasePool = 16;
+    app.add_option("--database", database, "SQLite database file, or a postgresql://... URL")->capture_default_str();
+    app.add_option("--database-pool", databasePool, "connections to PostgreSQL kept open at most")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 10000));
     app.add_option("--title-id", titleId, "the title id logins must name")->capture_default_str();
     app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->capture_default_str();
     app.add_option("--threads", threads, "handler threads for the database work (0: one per core)")
@@ -159,6 +163,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.databasePath = database;
+            options.databasePool = databasePool;
             options.titleId = titleId;
             options.threads = threads;
             options.writeThreads = writeThreads;
@@ -172,7 +177,7 @@ int main(int argc, char** argv) {
             return Serve(options);
         }
 
-        auto store = dls::OpenSqliteStore(database);
+        auto store = dls::OpenStore(database, {}, databasePool);
         dls::SystemClock clock;
         dls::Admin admin(*store, clock);
         if (ban->parsed())

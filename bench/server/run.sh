@@ -15,6 +15,9 @@
 # redis-benchmark at 64 clients: ZADD and ZREVRANGE 0 49 with persistence off,
 # then ZADD with appendonly and appendfsync always (every write on disk
 # before its answer, as ours).
+# Then the same posts and reads against PostgreSQL (a cluster of its own in
+# the temporary folder, tools/instances.sh): one instance, and three
+# instances behind HAProxy, all on the same 100,000-player board.
 # Prints each side's requests per second, the ratios, and CPU per request of
 # each server process (user + system time from /proc/PID/stat before and
 # after the run, divided by the requests it answered).
@@ -36,14 +39,19 @@ if [[ -z "$server" ]]; then
   cmake --build "$repo/build/release" --target dragonlanes-server >/dev/null
   server="$repo/build/release/bin/dragonlanes-server"
 fi
-for tool in wrk redis-server redis-cli redis-benchmark curl python3; do
+for tool in wrk redis-server redis-cli redis-benchmark curl python3 haproxy; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (see tools/debian-packages.txt)" >&2; exit 1; }
 done
 
 work="$(mktemp -d)"
+# PostgreSQL runs as `nobody` when we are root and must reach its folder.
+[[ "$(id -u)" == 0 ]] && chmod 755 "$work"
 pid=""
 redis_pid=""
+source "$repo/tools/instances.sh"
 cleanup() {
+  instances_stop
+  pg_stop
   if [[ -n "$pid" ]]; then kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
   if [[ -n "$redis_pid" ]]; then kill -TERM "$redis_pid" 2>/dev/null || true; wait "$redis_pid" 2>/dev/null || true; fi
   rm -rf "$work"
@@ -52,8 +60,10 @@ trap cleanup EXIT
 source "$here/common.sh"
 
 ticks_per_second="$(getconf CLK_TCK)"
-cpu_ticks() {  # pid -> user + system clock ticks so far
-  awk '{print $14 + $15}' "/proc/$1/stat"
+cpu_ticks() {  # pids... -> their user + system clock ticks so far, summed
+  local total=0 p
+  for p in "$@"; do total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done
+  echo "$total"
 }
 us_per_request() {  # ticks, requests -> microseconds of CPU per request
   awk -v t="$1" -v n="$2" -v hz="$ticks_per_second" 'BEGIN { if (n > 0) printf "%.1f", t * 1e6 / hz / n; else print "-" }'
@@ -80,9 +90,9 @@ declare -A rps cpu
 run() {  # key, title, wrk arguments...
   local key="$1" title="$2"; shift 2
   local out before after requests
-  before="$(cpu_ticks "$pid")"
+  before="$(cpu_ticks ${measured_pids:-$pid})"
   out="$(WRK_THREADS=$threads wrk --latency "$@")"
-  after="$(cpu_ticks "$pid")"
+  after="$(cpu_ticks ${measured_pids:-$pid})"
   requests="$(awk '/requests in/ {print $1}' <<<"$out")"
   rps[$key]="$(awk '/^Requests\/sec/ {print $2}' <<<"$out")"
   cpu[$key]="$(us_per_request $((after - before)) "$requests")"
@@ -111,6 +121,43 @@ board="$(curl -sf "$url/v1/client/leaderboard?statistic=ScoreDistance&max=1" \
   -H "Authorization: Bearer $(head -1 "$work/tickets.txt")" | python3 -c 'import json,sys; print(json.load(sys.stdin)["entries"][0]["value"])')"
 echo "top value after the posts: $board"
 kill -TERM "$pid"; wait "$pid" 2>/dev/null || true; pid=""
+
+# --- PostgreSQL: one instance, then three behind HAProxy ----------------------
+pg_start
+start_load=$(date +%s%N)
+"$server" --database "$pg_url" bulk-load ScoreDistance "$players" --prefix bulk --seed 42 >/dev/null
+end_load=$(date +%s%N)
+echo
+echo "postgresql bulk load: $(( (end_load - start_load) / 1000000 )) ms"
+pg_round() {  # suffix, instances
+  local suffix="$1" n="$2"
+  instances_start "$n" "$pg_url" --login-burst 1000000 --login-per-minute 1000000 --database-pool 32
+  measured_pids="${instance_pids[*]}"
+  if [[ "$n" == 1 ]]; then
+    url="http://127.0.0.1:${instance_ports[0]}"
+  else
+    local lb_port
+    lb_port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
+    balancer_start "$lb_port"
+    url="http://127.0.0.1:$lb_port"
+  fi
+  for i in $(seq 0 $((connections - 1))); do login "benchplayer$i" true; done >"$work/tickets.txt"
+  for i in $(seq 0 31); do login "bulk$(( (i * players) / 32 + 7 ))" false; done >"$work/around.txt"
+  echo "postgresql x$n at $url (CPU: the instances, not PostgreSQL)"
+  run "posts$suffix" "statistic posts (durable writes)" -t$threads -c$connections -d"$duration" \
+    -s "$here/post_statistics.lua" "$url" -- "$work/tickets.txt"
+  run "top$suffix" "top-50 leaderboard reads" -t$threads -c$connections -d"$duration" \
+    -s "$here/get_with_ticket.lua" "$url" -- "$work/tickets.txt" \
+    "/v1/client/leaderboard?statistic=ScoreDistance&start=0&max=50"
+  run "around64$suffix" "around-player, 64 connections" -t$threads -c$connections -d"$duration" \
+    -s "$here/get_with_ticket.lua" "$url" -- "$work/around.txt" \
+    "/v1/client/leaderboard-around-player?statistic=ScoreDistance&max=1"
+  instances_stop
+  measured_pids=""
+}
+pg_round _pg1 1
+pg_round _pg3 3
+pg_stop
 
 # --- Redis: the same board as a sorted set ------------------------------------
 redis_port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
@@ -156,3 +203,13 @@ row() {  # title, ours key, redis key
 row "posts / ZADD always" posts zadd_always
 row "posts / ZADD (no fsync)" posts zadd
 row "top-50 / ZREVRANGE 0 49" top zrevrange
+
+echo
+printf '%-28s %12s %12s %12s %8s %10s\n' "" "sqlite x1" "postgres x1" "postgres x3" "x3/x1" "x3/sqlite"
+pg_row() {  # title, key
+  printf '%-28s %12s %12s %12s %8s %10s\n' "$1" "${rps[$2]}" "${rps[${2}_pg1]}" "${rps[${2}_pg3]}" \
+    "$(ratio "${rps[${2}_pg3]}" "${rps[${2}_pg1]}")" "$(ratio "${rps[${2}_pg3]}" "${rps[$2]}")"
+}
+pg_row "posts" posts
+pg_row "top-50 reads" top
+pg_row "around-player (64 conn.)" around64

@@ -1,5 +1,6 @@
 // The real executable as a child process: answered writes survive kill -9,
 // SIGTERM exits cleanly, requests in flight finish when the server stops.
+#include "PgCluster.h"
 #include "ServerFixture.h"
 
 #include <poll.h>
@@ -94,9 +95,9 @@ json Call(httplib::Client& c, const char* method, const std::string& path, const
     return r ? json::parse(r->body, nullptr, false) : json();
 }
 
-TEST(Process, AnsweredWritesSurviveKillDashNineAndRestart) {
-    TempDir dir;
-    const std::string db = dir.File("durable.sqlite3");
+// Every answered write is still there after kill -9 of the instance and a
+// restart on the same database.
+void CheckAnsweredWritesSurviveKill(const std::string& db) {
     std::string secret;
     {
         Child admin({"--database", db, "add-platform-account", "phone-d"});
@@ -153,6 +154,17 @@ TEST(Process, AnsweredWritesSurviveKillDashNineAndRestart) {
         EXPECT_EQ(game["played_time_ms"], 777);
         EXPECT_EQ(server.Signal(SIGTERM), 0);
     }
+}
+
+TEST(Process, AnsweredWritesSurviveKillDashNineAndRestart) {
+    TempDir dir;
+    CheckAnsweredWritesSurviveKill(dir.File("durable.sqlite3"));
+}
+
+TEST(Process, AnsweredWritesSurviveKillDashNineOnPostgres) {
+    auto& pg = PgCluster::Shared();
+    if (!pg.Available()) GTEST_SKIP() << pg.Why();
+    CheckAnsweredWritesSurviveKill(pg.NewDatabase());
 }
 
 TEST(Process, SigtermExitsCleanlyAndClosesTheDatabase) {
