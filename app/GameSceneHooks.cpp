@@ -1,35 +1,31 @@
 #include "app/GameSceneHooks.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Graphics.h"
-#include "engine/services/Services.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RunState.h"
+#include "game/director/GameMeneger.h"
 #include "game/missions/MissionsJson.h"
+#include "game/online/Leaderboard.h"
+#include "game/online/OnlineManeger.h"
+#include "game/persistence/CloudSaveManeger.h"
+#include "game/persistence/SaveLib.h"
+#include "game/progression/InventoryCrad.h"
 #include "game/record/DataPlayer.h"
 #include "game/record/DataPlayerJson.h"
 #include "game/record/DataPlayerTime.h"
-#include "game/director/GameMeneger.h"
-#include "game/progression/InventoryCrad.h"
-#include "game/persistence/SaveLib.h"
-#include "game/scenes/NoteLog.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/NoteLog.h"
 #include "game/scenes/StartScript.h"
-#include "game/online/OnlineManeger.h"
-#include "game/online/Leaderboard.h"
-#include "game/persistence/CloudSaveManeger.h"
-#include "game/record/DataPlayerTime.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/services/Services.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-
 #include <stdexcept>
 
 namespace app {
