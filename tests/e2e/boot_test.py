@@ -200,15 +200,22 @@ def new_player():
 
 
 def claimed_run():
-    """A run flown by the bot and claimed shows on the rating page: the own row and the top list."""
+    """A run flown by the bot and claimed shows on the rating page at the next start: the own row and the top list."""
     data = os.path.join(WORK, "claimed")
     # A new player's skill keeps the runs short; the flawless bot may fly for
     # many minutes, and how long depends on when the backend's answers land.
-    game = Game(data, "--autoplay", "--bot-skill", "new")
-    game.ok('record {"FirstStudy": true, "PlayerName": "Botty", "Energy": 30, "EnergyMax": 32}')
+    bot = Game(data, "--autoplay", "--bot-skill", "new")
+    bot.ok('record {"FirstStudy": true, "PlayerName": "Botty", "Energy": 30, "EnergyMax": 32}')
+    bot.ok("wait-for StartGame 120")
+    bot.ok("advance 150")
+    bot.ok("wait-for StartGame 600")
+    bot.settle()
+    bot.quit()
+
+    # The next start, without the bot (which would take off again under the
+    # checks): the boot logs in, and the rating page shows the claimed run.
+    game = Game(data)
     game.ok("wait-for StartGame 120")
-    game.ok("advance 150")
-    game.ok("wait-for StartGame 600")
     game.settle()
     after = game.dump()
     best = round(after["record"]["Record"])
