@@ -24,15 +24,15 @@ void JsonServiceClient::PostError(eng::ErrorCallback onError, eng::ServiceError 
     });
 }
 
-std::optional<JsonReply> JsonServiceClient::Send(const std::string& method, const std::string& path,
-                                                 const std::optional<nlohmann::json>& body, Bearer bearer,
-                                                 const eng::ErrorCallback& onError) {
+std::optional<JsonReply> JsonServiceClient::Send(JsonHttpWorker& worker, const std::string& method,
+                                                 const std::string& path, const std::optional<nlohmann::json>& body,
+                                                 Bearer bearer, const eng::ErrorCallback& onError) {
     const bool authorized = bearer == Bearer::Ticket;
     if (authorized && ticket_.empty()) {
         PostError(onError, config_.noSession);
         return std::nullopt;
     }
-    JsonReply reply = worker_->Request(method, path, body ? &*body : nullptr, authorized ? ticket_ : std::string());
+    JsonReply reply = worker.Request(method, path, body ? &*body : nullptr, authorized ? ticket_ : std::string());
     if (!reply.ok && reply.error.code == "cancelled") return std::nullopt; // shutting down: nobody is listening
     if (!reply.ok && reply.error.httpStatus == 401 && authorized) SetTicket({});
     return reply;

@@ -61,9 +61,11 @@ public:
               std::function<void(const T&)> onSuccess, eng::ErrorCallback onError);
 
 private:
-    // Worker thread: sends one call with the ticket when asked; nullopt when
-    // the call must report nothing (shut down). Errors are posted here.
-    std::optional<JsonReply> Send(const std::string& method, const std::string& path,
+    // Worker thread: sends one call on `worker` with the ticket when asked;
+    // nullopt when the call must report nothing (shut down). Errors are
+    // posted here. The job's own worker is used, never worker_: while the
+    // destructor resets worker_ (and joins its thread) that pointer is null.
+    std::optional<JsonReply> Send(JsonHttpWorker& worker, const std::string& method, const std::string& path,
                                   const std::optional<nlohmann::json>& body, Bearer bearer,
                                   const eng::ErrorCallback& onError);
     void PostError(eng::ErrorCallback onError, eng::ServiceError error);
@@ -82,8 +84,8 @@ void JsonServiceClient::Call(std::string method, std::string path, std::optional
                              Parse parse, std::function<void(const T&)> onSuccess, eng::ErrorCallback onError) {
     worker_->Enqueue([this, method = std::move(method), path = std::move(path), body = std::move(body), bearer,
                       parse = std::move(parse), onSuccess = std::move(onSuccess),
-                      onError = std::move(onError)](JsonHttpWorker&) {
-        const std::optional<JsonReply> reply = Send(method, path, body, bearer, onError);
+                      onError = std::move(onError)](JsonHttpWorker& worker) {
+        const std::optional<JsonReply> reply = Send(worker, method, path, body, bearer, onError);
         if (!reply) return;
         std::optional<T> value;
         try {
