@@ -1,6 +1,7 @@
 // PgStore — see PgStore.h.
 #include "server/PgStore.h"
 
+#include "server/ConnectionPool.h"
 #include "server/PgSchema.h"
 #include "server/RankBuckets.h"
 #include "server/SavedGameRule.h"
@@ -9,9 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -138,81 +137,17 @@ const std::pair<const char*, const char*> kStatements[] = {
 
 std::string S(std::string_view text) { return std::string(text); }
 
-class Pool {
-public:
-    Pool(std::string url, std::size_t size) : url_(std::move(url)), max_(std::max<std::size_t>(1, size)) {}
-
-    class Lease {
-    public:
-        Lease(Pool& pool, std::unique_ptr<pqxx::connection> db) : pool_(pool), db_(std::move(db)) {}
-        ~Lease() { pool_.Return(std::move(db_), broken_); }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        pqxx::connection& operator*() { return *db_; }
-        // A connection that failed is closed instead of going back.
-        void MarkBroken() { broken_ = true; }
-
-    private:
-        Pool& pool_;
-        std::unique_ptr<pqxx::connection> db_;
-        bool broken_ = false;
-    };
-
-    Lease Acquire() {
-        {
-            std::unique_lock lock(mutex_);
-            returned_.wait(lock, [&] { return closed_ || !idle_.empty() || leased_ < max_; });
-            if (closed_) throw StoreError("the store is closed");
-            ++leased_;
-            if (!idle_.empty()) {
-                auto db = std::move(idle_.back());
-                idle_.pop_back();
-                return Lease(*this, std::move(db));
-            }
-        }
-        try {
-            return Lease(*this, Connect(url_));
-        } catch (...) {
-            Return(nullptr, true);
-            throw;
-        }
+std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
+    try {
+        auto db = std::make_unique<pqxx::connection>(url);
+        for (const auto& [name, sql] : kStatements) db->prepare(name, sql);
+        return db;
+    } catch (const pqxx::failure& e) {
+        throw StoreError(std::string("postgresql: ") + e.what());
     }
+}
 
-    static std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
-        try {
-            auto db = std::make_unique<pqxx::connection>(url);
-            for (const auto& [name, sql] : kStatements) db->prepare(name, sql);
-            return db;
-        } catch (const pqxx::failure& e) {
-            throw StoreError(std::string("postgresql: ") + e.what());
-        }
-    }
-
-    void Close() {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        idle_.clear();
-        returned_.notify_all();
-    }
-
-private:
-    void Return(std::unique_ptr<pqxx::connection> db, bool broken) {
-        {
-            std::lock_guard lock(mutex_);
-            --leased_;
-            if (db && !broken && !closed_ && db->is_open()) idle_.push_back(std::move(db));
-        }
-        returned_.notify_one();
-    }
-
-    std::string url_;
-    std::size_t max_;
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<std::unique_ptr<pqxx::connection>> idle_;
-    std::size_t leased_ = 0;
-    bool closed_ = false;
-};
+using Pool = ConnectionPool<pqxx::connection>;
 
 Account ReadAccount(const pqxx::row& r) {
     Account a;
@@ -258,8 +193,9 @@ void ApplyBuckets(pqxx::transaction_base& tx, const BucketDeltas& deltas) {
 
 class PgStore final : public Store {
 public:
-    PgStore(const std::string& url, PgOptions options) : pool_(url, options.poolSize) {
-        auto db = Pool::Connect(url);
+    PgStore(const std::string& url, PgOptions options)
+        : pool_(options.poolSize, [url] { return Connect(url); }, [](pqxx::connection& db) { return db.is_open(); }) {
+        auto db = Connect(url);
         try {
             MigratePostgres(*db);
         } catch (const pqxx::failure& e) {

@@ -8,6 +8,7 @@
 // it answers; writes by other processes on the same file (the
 // administration commands) are noticed through the generation counter
 // within SqliteOptions::foreignWriteCheck.
+#include "server/ConnectionPool.h"
 #include "server/GroupCommit.h"
 #include "server/Log.h"
 #include "server/RankBuckets.h"
@@ -32,81 +33,19 @@
 namespace dls {
 namespace {
 
-class ReaderPool {
-public:
-    ReaderPool(std::string path, int busyTimeoutMs)
-        : path_(std::move(path)),
-          busyTimeoutMs_(busyTimeoutMs),
-          max_(std::max(2u, std::thread::hardware_concurrency())) {}
+// More readers than cores only queue on SQLite's shared locks: past that
+// many, a caller waits for a connection to come back. A small page cache
+// each (1 MiB, not 2): the readers are many, the operating system caches the
+// file for all of them, and the hottest reads come from ReadCache anyway.
+using ReaderPool = ConnectionPool<SqliteConnection>;
 
-    // A connection lent to one caller; returned to the pool when it dies.
-    class Lease {
-    public:
-        Lease(ReaderPool& pool, std::unique_ptr<SqliteConnection> db) : pool_(pool), db_(std::move(db)) {}
-        ~Lease() { pool_.Return(std::move(db_)); }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        SqliteConnection& operator*() { return *db_; }
-        SqliteConnection* operator->() { return db_.get(); }
-
-    private:
-        ReaderPool& pool_;
-        std::unique_ptr<SqliteConnection> db_;
+ReaderPool::Connect OpenReader(std::string path, int busyTimeoutMs) {
+    return [path = std::move(path), busyTimeoutMs] {
+        auto db = std::make_unique<SqliteConnection>(path, busyTimeoutMs);
+        db->Exec("PRAGMA query_only=1; PRAGMA cache_size=-1024");
+        return db;
     };
-
-    Lease Acquire() {
-        {
-            // More readers than cores only queue on SQLite's shared locks:
-            // past that many, a caller waits for a connection to come back.
-            std::unique_lock lock(mutex_);
-            returned_.wait(lock, [&] { return closed_ || !idle_.empty() || leased_ < max_; });
-            if (closed_) throw StoreError("the store is closed");
-            ++leased_;
-            if (!idle_.empty()) {
-                auto db = std::move(idle_.back());
-                idle_.pop_back();
-                return Lease(*this, std::move(db));
-            }
-        }
-        try {
-            auto db = std::make_unique<SqliteConnection>(path_, busyTimeoutMs_);
-            // A small page cache each (1 MiB, not 2): the readers are many,
-            // the operating system caches the file for all of them, and the
-            // hottest reads come from ReadCache anyway.
-            db->Exec("PRAGMA query_only=1; PRAGMA cache_size=-1024");
-            return Lease(*this, std::move(db));
-        } catch (...) {
-            Return(nullptr);
-            throw;
-        }
-    }
-
-    void Close() {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        idle_.clear();
-        returned_.notify_all();
-    }
-
-private:
-    void Return(std::unique_ptr<SqliteConnection> db) {
-        {
-            std::lock_guard lock(mutex_);
-            --leased_;
-            if (db && !closed_) idle_.push_back(std::move(db));
-        }
-        returned_.notify_one();
-    }
-
-    std::string path_;
-    int busyTimeoutMs_;
-    unsigned max_;
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<std::unique_ptr<SqliteConnection>> idle_;
-    unsigned leased_ = 0;
-    bool closed_ = false;
-};
+}
 
 // Several statements that must see one snapshot: one read transaction.
 class ReadTransaction {
@@ -156,7 +95,8 @@ struct TooManyKeys : StoreError {
 class SqliteStore final : public Store {
 public:
     SqliteStore(const std::string& path, SqliteOptions options)
-        : readers_(path, options.busyTimeoutMs), foreignCheckMs_(options.foreignWriteCheck.count()) {
+        : readers_(std::max(2u, std::thread::hardware_concurrency()), OpenReader(path, options.busyTimeoutMs)),
+          foreignCheckMs_(options.foreignWriteCheck.count()) {
         auto writer = std::make_unique<SqliteConnection>(path, options.busyTimeoutMs);
         MigrateSqlite(*writer);
         writer->Exec("INSERT OR IGNORE INTO counters (name, value) VALUES ('cache_generation', 0)");
