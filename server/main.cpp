@@ -15,7 +15,9 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <optional>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -65,6 +67,12 @@ int Serve(dls::ServerOptions options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The live heap stays near 4 MB under a long fuzz, but glibc gives each of
+    // the ~90 threads an arena of its own and their freed pieces stay behind:
+    // resident memory crept from 16 to 37 MB over ten minutes. Four shared
+    // arenas keep it under 2x idle at the same read and post rates.
+    // MALLOC_ARENA_MAX in the environment still decides when set.
+    if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 4);
     CLI::App app{"dragonlanes-server: the dragonlanes game backend (HTTP/JSON, SQLite or PostgreSQL)"};
     app.require_subcommand(0, 1);
 

@@ -104,13 +104,24 @@ measured_reads() {
     'BEGIN { secs = ns / 1e9; printf "%s %.0f %.0f", rps, 100 * s / hz / secs / sc, 100 * a / hz / secs / ac }'
 }
 
+# Three measured runs -> the median one's "req/s server% attacker%" and the
+# three rates ("a/b/c"): one 8-second run swings by several per cent on a
+# shared machine, the median of three much less.
+median_reads() {
+  local runs=() i
+  for i in 1 2 3; do runs+=("$(measured_reads)"); done
+  local all
+  all="$(printf '%s\n' "${runs[@]}" | awk '{print $1}' | paste -sd/)"
+  echo "$(printf '%s\n' "${runs[@]}" | sort -n -k1,1 | sed -n 2p) $all"
+}
+
 echo "cores: server $server_cpus, wrk $wrk_cpus, attacker $attacker_cpus"
 rss_idle="$(rss)"
 read -r health_med health_max <<<"$(health)"
-read -r rps_base base_cpu _ <<<"$(measured_reads)"
-echo "undisturbed:     health median ${health_med} ms, max ${health_max} ms; top-50 ${rps_base} req/s (server ${base_cpu} % of its cores); RSS ${rss_idle} KiB"
+read -r rps_base base_cpu _ base_runs <<<"$(median_reads)"
+echo "undisturbed:     health median ${health_med} ms, max ${health_max} ms; top-50 ${rps_base} req/s (median of ${base_runs}; server ${base_cpu} % of its cores); RSS ${rss_idle} KiB"
 
-taskset -c "$attacker_cpus" python3 "$here/hostile.py" attack --port "$port" --idle "$idle" --slow "$slow" --seconds 60 >"$work/attack.out" &
+taskset -c "$attacker_cpus" python3 "$here/hostile.py" attack --port "$port" --idle "$idle" --slow "$slow" --seconds 75 >"$work/attack.out" &
 attacker=$!
 for _ in $(seq 300); do
   grep -q '^ready' "$work/attack.out" 2>/dev/null && break
@@ -118,12 +129,12 @@ for _ in $(seq 300); do
 done
 grep -q '^ready' "$work/attack.out" || echo "(the attacker did not reach $idle + $slow connections in 30 s)"
 read -r attack_med attack_max <<<"$(health)"
-read -r rps_attack attack_cpu attacker_cpu <<<"$(measured_reads)"
+read -r rps_attack attack_cpu attacker_cpu attack_runs <<<"$(median_reads)"
 rss_attack="$(rss)"
 wait "$attacker" || true
 attacker=""
 kept="$(awk -v a="$rps_attack" -v b="$rps_base" 'BEGIN { printf "%.0f", 100 * a / b }')"
-echo "under attack:    health median ${attack_med} ms, max ${attack_max} ms; top-50 ${rps_attack} req/s (${kept} % kept; server ${attack_cpu} % of its cores, attacker ${attacker_cpu} % of its); RSS ${rss_attack} KiB"
+echo "under attack:    health median ${attack_med} ms, max ${attack_max} ms; top-50 ${rps_attack} req/s (median of ${attack_runs}, ${kept} % kept; server ${attack_cpu} % of its cores, attacker ${attacker_cpu} % of its); RSS ${rss_attack} KiB"
 echo "attacker:        $(tail -1 "$work/attack.out")"
 sleep 6 # the last cut connections go
 rss_after_attack="$(rss)"
