@@ -56,6 +56,7 @@ struct AudioMixer::AudioSide {
     std::array<float, kMaxGroups> lastGain{};
     std::array<float, kMaxGroups * 2> lowpassState{};
     float lastListenerGain = -1.0f;
+    float limiterGain = 1.0f;
     int capacity = 0;
 };
 
@@ -159,6 +160,12 @@ bool AudioMixer::ClearFloat(std::string_view name) {
     return true;
 }
 
+std::vector<std::string> AudioMixer::ExposedParameters() const {
+    std::vector<std::string> names;
+    for (const auto& entry : exposed_) names.push_back(entry.first);
+    return names;
+}
+
 float AudioMixer::GetValue(const AudioMixerGroup* group, MixerParam param) const {
     if (!Owns(group)) return DefaultValue(param);
     return Effective(Key(group->index(), param));
@@ -222,6 +229,16 @@ void AudioMixer::TransitionToSnapshots(std::span<AudioMixerSnapshot* const> snap
         current_ = to_;
     }
     Publish();
+}
+
+void AudioMixer::SetLimiter(float ceilingDb) {
+    const float ceiling = ceilingDb < 0.0f ? DecibelsToLinear(ceilingDb) : 1.0f;
+    limiterCeiling_.store(ceiling > 0.0f ? ceiling : 1.0f, std::memory_order_relaxed);
+}
+
+float AudioMixer::LimiterCeiling() const {
+    const float ceiling = limiterCeiling_.load(std::memory_order_relaxed);
+    return ceiling < 1.0f ? LinearToDecibels(ceiling) : 0.0f;
 }
 
 void AudioMixer::Update(float realDeltaSeconds) {
@@ -500,10 +517,22 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate) {
     const float start = a.lastListenerGain < 0.0f ? listener : a.lastListenerGain;
     a.lastListenerGain = listener;
     const float* master = a.buffers[0].data();
+    const float ceiling = limiterCeiling_.load(std::memory_order_relaxed);
+    // The limiter's gain recovers by this fraction of the way each sample (~100 ms).
+    const float recover = 1.0f - std::exp(-1.0f / (0.1f * float(sampleRate)));
     for (int i = 0; i < frames; ++i) {
         const float gain = start + (listener - start) * (float(i + 1) / float(frames));
-        out[i * 2] = std::clamp(master[i * 2] * gain, -1.0f, 1.0f);
-        out[i * 2 + 1] = std::clamp(master[i * 2 + 1] * gain, -1.0f, 1.0f);
+        float l = master[i * 2] * gain;
+        float r = master[i * 2 + 1] * gain;
+        if (ceiling < 1.0f) {
+            const float level = std::max(std::fabs(l), std::fabs(r));
+            const float wanted = level > ceiling ? ceiling / level : 1.0f;
+            a.limiterGain = wanted < a.limiterGain ? wanted : a.limiterGain + (wanted - a.limiterGain) * recover;
+            l *= a.limiterGain;
+            r *= a.limiterGain;
+        }
+        out[i * 2] = std::clamp(l, -1.0f, 1.0f);
+        out[i * 2 + 1] = std::clamp(r, -1.0f, 1.0f);
     }
     mixCalls_.fetch_add(1, std::memory_order_release);
 }
