@@ -1,11 +1,16 @@
 #include "game/content/SoundBank.h"
 
-#include <future>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <string>
 
 namespace dl::content {
 
 namespace {
+
+// Threads that synthesise the bank, the caller included.
+constexpr unsigned kSynthThreads = 5;
 
 Envelope Pluck(float decay, float release = 0.04f) {
     return Envelope{.attack = 0.002f, .decay = decay, .sustain = 0.0f, .release = release};
@@ -404,15 +409,25 @@ std::vector<Song> GameSongs() {
 GameSounds BuildGameSounds(int sampleRate) {
     const std::vector<Effect> effects = GameEffectRecipes();
     const std::vector<Song> songs = GameSongs();
-    std::vector<std::future<eng::AudioClipPtr>> pending;
-    for (const Song& song : songs)
-        pending.push_back(std::async(std::launch::async, [&song, sampleRate] { return MakeClip(song, sampleRate); }));
+    // Every clip is one job; a few workers take the next job until none is
+    // left, so the scene waits for about the longest song, not the sum.
+    const std::size_t jobs = effects.size() + songs.size();
+    std::vector<eng::AudioClipPtr> clips(jobs);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs; i = next++)
+            clips[i] = i < effects.size() ? MakeClip(effects[i], sampleRate) : MakeClip(songs[i - effects.size()], sampleRate);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned k = 1; k < std::min(cores, kSynthThreads); ++k) workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers) t.join();
+
     GameSounds out;
-    for (const Effect& e : effects) out.SFXClips.push_back(MakeClip(e, sampleRate));
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        auto clip = pending[i].get();
-        (i == 0 ? out.MainThems : out.BallteTheme).push_back(clip);
-    }
+    out.SFXClips.assign(clips.begin(), clips.begin() + static_cast<std::ptrdiff_t>(effects.size()));
+    out.MainThems = {clips[effects.size()]};
+    out.BallteTheme.assign(clips.begin() + static_cast<std::ptrdiff_t>(effects.size()) + 1, clips.end());
     out.click = out.SFXClips[7];
     return out;
 }
