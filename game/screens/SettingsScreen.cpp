@@ -129,10 +129,13 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
     RowLabel(w, window, "SoundSwitchLabel", kAllSound, 0.71f);
     eng::GameObject* master = Panel(w, "SoundSwitch", window, {0.5f, 0.71f}, {0.5f, 0.71f}, {40, 0}, {150, 56},
                                     {0, 0, 0, 0.55f});
+    eng::GameObject* lit = Fill(w, "Fill", master, kGold);
+    lit->GetComponent<eng::Image>()->raycastTarget = false;
     eng::GameObject* knob = Panel(w, "Handle", master, {0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 70}, Color::white);
     knob->GetComponent<eng::Image>()->raycastTarget = false;
     auto* toggle = master->AddComponent<eng::Slider>();
     toggle->wholeNumbers = true;
+    toggle->fillRect = static_cast<eng::RectTransform*>(lit->transform());
     toggle->handleRect = static_cast<eng::RectTransform*>(knob->transform());
     eng::GameObject* holder = Panel(w, "SoundButton", master, {1, 0.5f}, {1, 0.5f}, {190, 0}, {200, 100}, Color::clear);
     auto* sound = master->AddComponent<SoundManager>();
