@@ -31,6 +31,9 @@ float ClampPitch(float p) {
 struct AudioMixer::Voice {
     std::atomic<int> state{kFree};
     std::atomic<bool> stopRequested{false};
+    // Stopped while a device plays: the audio thread fades it out over one
+    // block before it ends, so a cut-off sound doesn't click.
+    std::atomic<bool> fade{false};
 
     // Written by the main thread while Filling; read-only for the audio thread.
     const AudioClip* clip = nullptr;
@@ -279,7 +282,7 @@ void AudioMixer::Update(float realDeltaSeconds) {
         }
         if (state != kPlaying && state != kMixing) continue;
         if (v.stopRequested.load()) {
-            TryFree(v);
+            if (!(deviceRunning_ && v.fade.load())) TryFree(v);
             continue;
         }
         if (!v.controlRef->paused.load(std::memory_order_relaxed))
@@ -301,6 +304,15 @@ void AudioMixer::Release(Voice& v) {
     v.clip = nullptr;
     v.control = nullptr;
     v.state.store(kFree, std::memory_order_release);
+}
+
+void AudioMixer::RequestStop(Voice& v) {
+    if (!deviceRunning_) {
+        TryFree(v);
+        return;
+    }
+    v.fade.store(true);
+    v.stopRequested.store(true);
 }
 
 bool AudioMixer::TryFree(Voice& v) {
@@ -346,6 +358,7 @@ VoiceHandle AudioMixer::StartVoice(AudioClipPtr clip, std::shared_ptr<VoiceContr
 
     slot->state.store(kFilling, std::memory_order_relaxed);
     slot->stopRequested.store(false);
+    slot->fade.store(false);
     slot->clip = clip.get();
     slot->control = control.get();
     slot->group = group->index();
@@ -367,7 +380,8 @@ void AudioMixer::StopVoice(VoiceHandle handle) {
     Voice& v = voices_[std::size_t(handle.slot)];
     if (v.generation != handle.generation) return;
     const int state = v.state.load(std::memory_order_acquire);
-    if (state == kPlaying || state == kMixing || state == kFinished) TryFree(v);
+    if (state == kPlaying || state == kMixing) RequestStop(v);
+    else if (state == kFinished) TryFree(v);
 }
 
 void AudioMixer::StopVoices(const VoiceControl* control) {
@@ -375,7 +389,7 @@ void AudioMixer::StopVoices(const VoiceControl* control) {
     for (int i = 0; i < kMaxVoices; ++i) {
         Voice& v = voices_[std::size_t(i)];
         const int state = v.state.load(std::memory_order_acquire);
-        if ((state == kPlaying || state == kMixing) && v.controlRef.get() == control) TryFree(v);
+        if ((state == kPlaying || state == kMixing) && v.controlRef.get() == control) RequestStop(v);
     }
 }
 
@@ -406,13 +420,13 @@ int AudioMixer::ActiveVoiceCount() const {
 namespace {
 
 // Adds one voice into a stereo buffer; returns true when the voice has ended.
-bool MixVoice(const AudioClip& clip, const VoiceControl& control, bool oneShot, float volumeScale,
+bool MixVoice(const AudioClip& clip, const VoiceControl& control, bool oneShot, float volumeScale, bool fadeOut,
               double& position, float& lastGain, float* buffer, int frames, int sampleRate) {
     const int clipFrames = clip.samples();
     if (clipFrames <= 0) return true;
-    if (control.paused.load(std::memory_order_relaxed)) return false;
+    if (control.paused.load(std::memory_order_relaxed)) return fadeOut;
 
-    const float target = control.mute.load(std::memory_order_relaxed)
+    const float target = fadeOut || control.mute.load(std::memory_order_relaxed)
                              ? 0.0f
                              : std::max(0.0f, control.volume.load(std::memory_order_relaxed)) * volumeScale;
     const float start = lastGain < 0.0f ? target : lastGain;
@@ -469,11 +483,13 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate) {
         Voice& v = voices_[std::size_t(i)];
         int expected = kPlaying;
         if (!v.state.compare_exchange_strong(expected, kMixing, std::memory_order_acq_rel)) continue;
-        bool ended = v.stopRequested.load();
+        const bool fading = v.fade.load();
+        bool ended = v.stopRequested.load() && !fading;
         if (!ended) {
             const int g = std::clamp(v.group, 0, count - 1);
-            ended = MixVoice(*v.clip, *v.control, v.oneShot, v.volumeScale, v.position, v.lastGain,
-                             a.buffers[std::size_t(g)].data(), frames, sampleRate);
+            ended = MixVoice(*v.clip, *v.control, v.oneShot, v.volumeScale, fading, v.position, v.lastGain,
+                             a.buffers[std::size_t(g)].data(), frames, sampleRate) ||
+                    fading;
         }
         v.state.store(ended || v.stopRequested.load() ? kFinished : kPlaying, std::memory_order_release);
     }

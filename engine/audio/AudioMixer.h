@@ -39,6 +39,8 @@
 // one: finished voices are handed back and their clips released by Update().
 // With no device (headless), Update() also ends voices whose clip has run
 // out on its own clock, so isPlaying behaves the same with and without sound.
+// A voice stopped while a device plays fades out over the next block instead
+// of ending mid-wave (no click); it counts as stopped at once.
 #include "engine/audio/AudioClip.h"
 
 #include <array>
@@ -215,6 +217,8 @@ private:
     void Publish();
     void Release(Voice& voice);
     bool TryFree(Voice& voice);
+    // Stops a voice: faded out by the audio thread when a device plays, freed at once otherwise.
+    void RequestStop(Voice& voice);
 
     std::array<std::unique_ptr<AudioMixerGroup>, kMaxGroups> groups_;
     std::atomic<int> groupCount_{0};
