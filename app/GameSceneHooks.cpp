@@ -1,5 +1,7 @@
 #include "app/GameSceneHooks.h"
 
+#include "app/AudioDump.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -220,6 +222,7 @@ nlohmann::json GameSceneHooks::ExtraDump() {
     nlohmann::json extra = nlohmann::json::object();
     extra["online"] = online;
     extra["boot"] = boot ? boot->state : std::string(dl::GameMeneger::gm ? "game" : "");
+    extra["audio"] = AudioDump();
     return extra;
 }
 

@@ -31,6 +31,9 @@ float ClampPitch(float p) {
 struct AudioMixer::Voice {
     std::atomic<int> state{kFree};
     std::atomic<bool> stopRequested{false};
+    // Stopped while a device plays: the audio thread fades it out over one
+    // block before it ends, so a cut-off sound doesn't click.
+    std::atomic<bool> fade{false};
 
     // Written by the main thread while Filling; read-only for the audio thread.
     const AudioClip* clip = nullptr;
@@ -56,6 +59,7 @@ struct AudioMixer::AudioSide {
     std::array<float, kMaxGroups> lastGain{};
     std::array<float, kMaxGroups * 2> lowpassState{};
     float lastListenerGain = -1.0f;
+    float limiterGain = 1.0f;
     int capacity = 0;
 };
 
@@ -159,6 +163,12 @@ bool AudioMixer::ClearFloat(std::string_view name) {
     return true;
 }
 
+std::vector<std::string> AudioMixer::ExposedParameters() const {
+    std::vector<std::string> names;
+    for (const auto& entry : exposed_) names.push_back(entry.first);
+    return names;
+}
+
 float AudioMixer::GetValue(const AudioMixerGroup* group, MixerParam param) const {
     if (!Owns(group)) return DefaultValue(param);
     return Effective(Key(group->index(), param));
@@ -224,6 +234,16 @@ void AudioMixer::TransitionToSnapshots(std::span<AudioMixerSnapshot* const> snap
     Publish();
 }
 
+void AudioMixer::SetLimiter(float ceilingDb) {
+    const float ceiling = ceilingDb < 0.0f ? DecibelsToLinear(ceilingDb) : 1.0f;
+    limiterCeiling_.store(ceiling > 0.0f ? ceiling : 1.0f, std::memory_order_relaxed);
+}
+
+float AudioMixer::LimiterCeiling() const {
+    const float ceiling = limiterCeiling_.load(std::memory_order_relaxed);
+    return ceiling < 1.0f ? LinearToDecibels(ceiling) : 0.0f;
+}
+
 void AudioMixer::Update(float realDeltaSeconds) {
     const float dt = std::max(0.0f, realDeltaSeconds);
 
@@ -262,7 +282,7 @@ void AudioMixer::Update(float realDeltaSeconds) {
         }
         if (state != kPlaying && state != kMixing) continue;
         if (v.stopRequested.load()) {
-            TryFree(v);
+            if (!(deviceRunning_ && v.fade.load())) TryFree(v);
             continue;
         }
         if (!v.controlRef->paused.load(std::memory_order_relaxed))
@@ -284,6 +304,15 @@ void AudioMixer::Release(Voice& v) {
     v.clip = nullptr;
     v.control = nullptr;
     v.state.store(kFree, std::memory_order_release);
+}
+
+void AudioMixer::RequestStop(Voice& v) {
+    if (!deviceRunning_) {
+        TryFree(v);
+        return;
+    }
+    v.fade.store(true);
+    v.stopRequested.store(true);
 }
 
 bool AudioMixer::TryFree(Voice& v) {
@@ -329,6 +358,7 @@ VoiceHandle AudioMixer::StartVoice(AudioClipPtr clip, std::shared_ptr<VoiceContr
 
     slot->state.store(kFilling, std::memory_order_relaxed);
     slot->stopRequested.store(false);
+    slot->fade.store(false);
     slot->clip = clip.get();
     slot->control = control.get();
     slot->group = group->index();
@@ -350,7 +380,8 @@ void AudioMixer::StopVoice(VoiceHandle handle) {
     Voice& v = voices_[std::size_t(handle.slot)];
     if (v.generation != handle.generation) return;
     const int state = v.state.load(std::memory_order_acquire);
-    if (state == kPlaying || state == kMixing || state == kFinished) TryFree(v);
+    if (state == kPlaying || state == kMixing) RequestStop(v);
+    else if (state == kFinished) TryFree(v);
 }
 
 void AudioMixer::StopVoices(const VoiceControl* control) {
@@ -358,7 +389,7 @@ void AudioMixer::StopVoices(const VoiceControl* control) {
     for (int i = 0; i < kMaxVoices; ++i) {
         Voice& v = voices_[std::size_t(i)];
         const int state = v.state.load(std::memory_order_acquire);
-        if ((state == kPlaying || state == kMixing) && v.controlRef.get() == control) TryFree(v);
+        if ((state == kPlaying || state == kMixing) && v.controlRef.get() == control) RequestStop(v);
     }
 }
 
@@ -389,13 +420,13 @@ int AudioMixer::ActiveVoiceCount() const {
 namespace {
 
 // Adds one voice into a stereo buffer; returns true when the voice has ended.
-bool MixVoice(const AudioClip& clip, const VoiceControl& control, bool oneShot, float volumeScale,
+bool MixVoice(const AudioClip& clip, const VoiceControl& control, bool oneShot, float volumeScale, bool fadeOut,
               double& position, float& lastGain, float* buffer, int frames, int sampleRate) {
     const int clipFrames = clip.samples();
     if (clipFrames <= 0) return true;
-    if (control.paused.load(std::memory_order_relaxed)) return false;
+    if (control.paused.load(std::memory_order_relaxed)) return fadeOut;
 
-    const float target = control.mute.load(std::memory_order_relaxed)
+    const float target = fadeOut || control.mute.load(std::memory_order_relaxed)
                              ? 0.0f
                              : std::max(0.0f, control.volume.load(std::memory_order_relaxed)) * volumeScale;
     const float start = lastGain < 0.0f ? target : lastGain;
@@ -452,11 +483,13 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate) {
         Voice& v = voices_[std::size_t(i)];
         int expected = kPlaying;
         if (!v.state.compare_exchange_strong(expected, kMixing, std::memory_order_acq_rel)) continue;
-        bool ended = v.stopRequested.load();
+        const bool fading = v.fade.load();
+        bool ended = v.stopRequested.load() && !fading;
         if (!ended) {
             const int g = std::clamp(v.group, 0, count - 1);
-            ended = MixVoice(*v.clip, *v.control, v.oneShot, v.volumeScale, v.position, v.lastGain,
-                             a.buffers[std::size_t(g)].data(), frames, sampleRate);
+            ended = MixVoice(*v.clip, *v.control, v.oneShot, v.volumeScale, fading, v.position, v.lastGain,
+                             a.buffers[std::size_t(g)].data(), frames, sampleRate) ||
+                    fading;
         }
         v.state.store(ended || v.stopRequested.load() ? kFinished : kPlaying, std::memory_order_release);
     }
@@ -500,10 +533,22 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate) {
     const float start = a.lastListenerGain < 0.0f ? listener : a.lastListenerGain;
     a.lastListenerGain = listener;
     const float* master = a.buffers[0].data();
+    const float ceiling = limiterCeiling_.load(std::memory_order_relaxed);
+    // The limiter's gain recovers by this fraction of the way each sample (~100 ms).
+    const float recover = 1.0f - std::exp(-1.0f / (0.1f * float(sampleRate)));
     for (int i = 0; i < frames; ++i) {
         const float gain = start + (listener - start) * (float(i + 1) / float(frames));
-        out[i * 2] = std::clamp(master[i * 2] * gain, -1.0f, 1.0f);
-        out[i * 2 + 1] = std::clamp(master[i * 2 + 1] * gain, -1.0f, 1.0f);
+        float l = master[i * 2] * gain;
+        float r = master[i * 2 + 1] * gain;
+        if (ceiling < 1.0f) {
+            const float level = std::max(std::fabs(l), std::fabs(r));
+            const float wanted = level > ceiling ? ceiling / level : 1.0f;
+            a.limiterGain = wanted < a.limiterGain ? wanted : a.limiterGain + (wanted - a.limiterGain) * recover;
+            l *= a.limiterGain;
+            r *= a.limiterGain;
+        }
+        out[i * 2] = std::clamp(l, -1.0f, 1.0f);
+        out[i * 2 + 1] = std::clamp(r, -1.0f, 1.0f);
     }
     mixCalls_.fetch_add(1, std::memory_order_release);
 }

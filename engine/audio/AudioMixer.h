@@ -20,7 +20,8 @@
 // Volume in dB (-80 silent .. +20, default 0) and a Lowpass cut-off in Hz
 // (10 .. 22000, default 22000 = open). A voice plays into one group; a group's
 // sound is filtered, scaled by its volume and added into its parent; Master's
-// result is scaled by AudioListener::volume and clamped to -1..1.
+// result is scaled by AudioListener::volume, passed through the limiter when
+// one is set (SetLimiter) and clamped to -1..1.
 //
 // Who sets a parameter. Snapshots hold a value for every group parameter
 // (unset ones read as the defaults above); the mixer's current values are a
@@ -38,6 +39,8 @@
 // one: finished voices are handed back and their clips released by Update().
 // With no device (headless), Update() also ends voices whose clip has run
 // out on its own clock, so isPlaying behaves the same with and without sound.
+// A voice stopped while a device plays fades out over the next block instead
+// of ending mid-wave (no click); it counts as stopped at once.
 #include "engine/audio/AudioClip.h"
 
 #include <array>
@@ -150,6 +153,8 @@ public:
     bool GetFloat(std::string_view name, float& value) const;
     // Hands the parameter back to the snapshots.
     bool ClearFloat(std::string_view name);
+    // The names of the exposed parameters, in name order.
+    std::vector<std::string> ExposedParameters() const;
     // Current value of any group parameter, exposed or not.
     float GetValue(const AudioMixerGroup* group, MixerParam param) const;
 
@@ -163,6 +168,14 @@ public:
     void TransitionToSnapshots(std::span<AudioMixerSnapshot* const> snapshots,
                                std::span<const float> weights, float seconds);
     bool InTransition() const { return transitionSeconds_ > 0.0f; }
+
+    // ---- the limiter (main thread sets, audio thread applies) ----
+    // Keeps the output's peaks at or below `ceilingDb` (e.g. -1 dBFS): the
+    // gain drops at once for a sample that would pass the ceiling and comes
+    // back over about 100 ms. Off (the default) for a ceiling of 0 dB or more.
+    void SetLimiter(float ceilingDb);
+    // The ceiling in dB; 0 when off.
+    float LimiterCeiling() const;
 
     // Advances transitions and voice bookkeeping by real (unscaled) time.
     void Update(float realDeltaSeconds);
@@ -204,6 +217,8 @@ private:
     void Publish();
     void Release(Voice& voice);
     bool TryFree(Voice& voice);
+    // Stops a voice: faded out by the audio thread when a device plays, freed at once otherwise.
+    void RequestStop(Voice& voice);
 
     std::array<std::unique_ptr<AudioMixerGroup>, kMaxGroups> groups_;
     std::atomic<int> groupCount_{0};
@@ -227,6 +242,7 @@ private:
     float secondsSinceMix_ = 1e9f;
     bool deviceRunning_ = false;
 
+    std::atomic<float> limiterCeiling_{1.0f};  // linear; 1 = off
     std::unique_ptr<AudioSide> audio_;  // touched by Mix() only
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };

@@ -8,6 +8,8 @@
 //
 // The clip places are those of MusicController::SFXClips (the sound bank's
 // effect list). With no controller (the provider returns null) nothing plays.
+// A row marked `chained` climbs a scale when its events come quickly one
+// after another (the crystal pickups): see PickupChain.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -32,7 +34,20 @@ inline constexpr int Rocket = 9;
 inline constexpr int Heal = 10;
 inline constexpr int Lane = 11;
 inline constexpr int Collision = 12;
+// Past the places the scene's own uses name: jingles for the lobby's
+// rewards (played with ChangeMusic_WithHide) and the flight's extra effects.
+inline constexpr int ChestJingle = 13;   // a dragon chest opens (about 3.5 s)
+inline constexpr int RewardJingle = 14;  // a daily or season reward is taken (about 3 s)
+inline constexpr int Explosion = 15;     // an enemy shot down
+inline constexpr int Jump = 16;          // a rising whoosh
+inline constexpr int Dive = 17;          // a falling whoosh
 } // namespace EffectClip
+
+// How long each jingle of the effect list is given over the ducked music.
+namespace JingleHold {
+inline constexpr float Chest = 4.0f;
+inline constexpr float Reward = 3.5f;
+} // namespace JingleHold
 
 struct SoundEffectRule {
     enum class Player : std::uint8_t { First, Second, Third };  // PlaySFX, PlaySFX2, PlaySFX3
@@ -40,12 +55,28 @@ struct SoundEffectRule {
     Player player;
     int clip;
     float volume;
+    bool chained = false;
+};
+
+// A quick run of pickups climbs a major scale, one step per pickup, and
+// holds at the octave; a pause longer than kGap starts again at the bottom.
+class PickupChain {
+public:
+    static constexpr double kGap = 0.6;  // seconds
+    // The pitch ratio of a pickup at `now` (seconds, any steady clock).
+    float Next(double now);
+    int step() const { return step_; }
+
+private:
+    double last_ = 0.0;
+    int step_ = -1;
 };
 
 struct SoundEffects {
     static std::span<const SoundEffectRule> Rules();
-    // Plays the effects `event` calls for on `music`.
-    static void Play(MusicController& music, const RunEvent& event);
+    // Plays the effects `event` calls for on `music`; chained rows take their
+    // pitch from `chain` at `now` (without one they vary like any effect).
+    static void Play(MusicController& music, const RunEvent& event, PickupChain* chain = nullptr, double now = 0.0);
     [[nodiscard]] static RunEvents::Subscription Connect(std::function<MusicController*()> music);
 };
 

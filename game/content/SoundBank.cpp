@@ -1,11 +1,16 @@
 #include "game/content/SoundBank.h"
 
-#include <future>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <string>
 
 namespace dl::content {
 
 namespace {
+
+// Threads that synthesise the bank, the caller included.
+constexpr unsigned kSynthThreads = 5;
 
 Envelope Pluck(float decay, float release = 0.04f) {
     return Envelope{.attack = 0.002f, .decay = decay, .sustain = 0.0f, .release = release};
@@ -189,6 +194,75 @@ Effect Collision() {
     return e;
 }
 
+Effect ChestJingle() {
+    // A lid creaking open (a low rising saw), a burst of coins and a
+    // shining chord over them: about 3.4 s, inside its 4 s window.
+    Effect e{.name = "chest"};
+    Tone creak{.wave = Wave::Saw, .frequency = 70.0f, .endFrequency = 140.0f, .duration = 0.45f,
+               .envelope = Held(0.05f, 0.1f, 0.6f), .vibratoHz = 18.0f, .vibratoSemitones = 0.6f, .lowpassHz = 700.0f};
+    e.layers.push_back({.tone = creak, .gain = 0.5f});
+    Tone thud{.wave = Wave::Sine, .frequency = 120.0f, .endFrequency = 45.0f, .duration = 0.15f, .envelope = Pluck(0.2f, 0.08f)};
+    e.layers.push_back({.tone = thud, .start = 0.5f, .gain = 0.8f});
+    Tone coin{.wave = Wave::Square, .envelope = Pluck(0.08f, 0.05f), .duty = 0.25f, .lowpassHz = 7000.0f};
+    AddMelody(e, coin, {84, 91, 88, 96, 93, 100, 96, 103}, 0.55f, 0.06f, 0.05f, 0.2f, 0.45f);
+    // The motif of the lobby theme (E G E D C), bright, then its chord.
+    Tone bell{.wave = Wave::Triangle, .envelope = Pluck(0.35f, 0.25f), .vibratoHz = 5.0f, .vibratoSemitones = 0.05f};
+    AddMelody(e, bell, {76, 79, 76, 74, 72}, 1.1f, 0.16f, 0.12f, 0.4f, 0.7f);
+    Tone shine{.wave = Wave::Sine, .envelope = Envelope{.attack = 0.01f, .decay = 0.6f, .sustain = 0.4f, .release = 0.9f}};
+    AddChord(e, shine, {72, 76, 79, 84}, 1.95f, 0.5f, 0.3f);
+    return e;
+}
+
+Effect RewardJingle() {
+    // A short fanfare on the lobby motif with a sparkle at its end: about 2.9 s.
+    Effect e{.name = "reward_jingle"};
+    Tone lead{.wave = Wave::Square, .envelope = Held(0.01f, 0.15f, 0.6f), .duty = 0.25f, .vibratoHz = 5.5f,
+              .vibratoSemitones = 0.08f, .lowpassHz = 4500.0f};
+    AddMelody(e, lead, {76, 79, 81, 79, 84}, 0.0f, 0.14f, 0.1f, 0.8f, 0.55f);
+    Tone bass{.wave = Wave::Triangle, .envelope = Held(0.01f, 0.3f, 0.8f)};
+    AddMelody(e, bass, {48, 43, 48}, 0.0f, 0.28f, 0.22f, 1.0f, 0.6f);
+    Tone pad{.wave = Wave::Saw, .envelope = Held(0.08f, 0.8f, 0.5f), .lowpassHz = 1600.0f};
+    AddChord(e, pad, {60, 64, 67}, 0.56f, 1.0f, 0.16f);
+    Tone sparkle{.wave = Wave::Triangle, .envelope = Pluck(0.15f, 0.15f)};
+    AddMelody(e, sparkle, {96, 100, 103, 108}, 1.3f, 0.07f, 0.05f, 0.4f, 0.3f);
+    return e;
+}
+
+Effect Explosion() {
+    // A shot-down enemy: a sharp crack, a noise burst falling into rumble and
+    // a deep boom; short enough to repeat in a fight.
+    Effect e{.name = "explosion"};
+    Tone crack{.wave = Wave::Noise, .frequency = 6000.0f, .duration = 0.02f, .envelope = Pluck(0.04f, 0.02f), .seed = 53};
+    Tone burst{.wave = Wave::Noise, .frequency = 2500.0f, .endFrequency = 120.0f, .duration = 0.35f,
+               .envelope = Pluck(0.45f, 0.2f), .lowpassHz = 3000.0f, .seed = 59};
+    Tone boom{.wave = Wave::Sine, .frequency = 90.0f, .endFrequency = 32.0f, .duration = 0.3f, .envelope = Pluck(0.4f, 0.15f)};
+    Tone debris{.wave = Wave::Noise, .frequency = 1500.0f, .duration = 0.02f, .envelope = Pluck(0.05f, 0.03f),
+                .lowpassHz = 4000.0f, .seed = 61};
+    e.layers = {{.tone = crack, .gain = 0.6f}, {.tone = burst, .start = 0.005f}, {.tone = boom, .gain = 0.9f}};
+    for (int i = 0; i < 5; ++i)
+        e.layers.push_back({.tone = debris, .start = 0.18f + 0.06f * float(i) + 0.013f * float(i * i % 3),
+                            .gain = 0.3f - 0.04f * float(i)});
+    return e;
+}
+
+Effect JumpWhoosh() {
+    // Air rushing as the wings push up: noise sweeping upwards.
+    Tone air{.wave = Wave::Noise, .frequency = 700.0f, .endFrequency = 2800.0f, .duration = 0.16f,
+             .envelope = Envelope{.attack = 0.04f, .decay = 0.06f, .sustain = 0.5f, .release = 0.1f},
+             .lowpassHz = 2600.0f, .seed = 67};
+    Tone flap{.wave = Wave::Sine, .frequency = 70.0f, .endFrequency = 110.0f, .duration = 0.06f, .envelope = Pluck(0.09f, 0.03f)};
+    return Effect{.name = "jump", .layers = {{.tone = air}, {.tone = flap, .gain = 0.6f}}, .peak = 0.8f};
+}
+
+Effect DiveWhoosh() {
+    // Falling back to the lane: a deeper whoosh sweeping down.
+    Tone air{.wave = Wave::Noise, .frequency = 2200.0f, .endFrequency = 400.0f, .duration = 0.14f,
+             .envelope = Envelope{.attack = 0.02f, .decay = 0.05f, .sustain = 0.6f, .release = 0.1f},
+             .lowpassHz = 1800.0f, .seed = 71};
+    Tone drop{.wave = Wave::Sine, .frequency = 160.0f, .endFrequency = 60.0f, .duration = 0.1f, .envelope = Pluck(0.12f, 0.04f)};
+    return Effect{.name = "dive", .layers = {{.tone = air}, {.tone = drop, .start = 0.03f, .gain = 0.5f}}, .peak = 0.8f};
+}
+
 // ---- the songs -------------------------------------------------------------------
 
 Instrument Kick() {
@@ -320,23 +394,40 @@ Song FlightMagma() {
 std::vector<Effect> GameEffectRecipes() {
     return {Reward(),      EggJingle(),   LevelUpJingle(), UpgradeJingle(), CrystalPing(),
             InvisibleShimmer(), MagnetBlips(), Click(),         ShieldSwell(),   RocketRoar(),
-            HealArpeggio(), LaneWhoosh(),  Collision()};
+            HealArpeggio(), LaneWhoosh(),  Collision(),     ChestJingle(),   RewardJingle(),
+            Explosion(),   JumpWhoosh(),  DiveWhoosh()};
 }
 
-std::vector<Song> GameSongs() { return {Lobby(), FlightWasteland(), FlightValley(), FlightMagma()}; }
+std::vector<Song> GameSongs() {
+    std::vector<Song> songs = {Lobby(), FlightWasteland(), FlightValley(), FlightMagma()};
+    // The music sits under the effects: its loops peak 4.4 dB below them, so
+    // a crash or a jingle over the music keeps its place in the mix.
+    for (Song& s : songs) s.peak = kMusicPeak;
+    return songs;
+}
 
 GameSounds BuildGameSounds(int sampleRate) {
     const std::vector<Effect> effects = GameEffectRecipes();
     const std::vector<Song> songs = GameSongs();
-    std::vector<std::future<eng::AudioClipPtr>> pending;
-    for (const Song& song : songs)
-        pending.push_back(std::async(std::launch::async, [&song, sampleRate] { return MakeClip(song, sampleRate); }));
+    // Every clip is one job; a few workers take the next job until none is
+    // left, so the scene waits for about the longest song, not the sum.
+    const std::size_t jobs = effects.size() + songs.size();
+    std::vector<eng::AudioClipPtr> clips(jobs);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs; i = next++)
+            clips[i] = i < effects.size() ? MakeClip(effects[i], sampleRate) : MakeClip(songs[i - effects.size()], sampleRate);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned k = 1; k < std::min(cores, kSynthThreads); ++k) workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers) t.join();
+
     GameSounds out;
-    for (const Effect& e : effects) out.SFXClips.push_back(MakeClip(e, sampleRate));
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        auto clip = pending[i].get();
-        (i == 0 ? out.MainThems : out.BallteTheme).push_back(clip);
-    }
+    out.SFXClips.assign(clips.begin(), clips.begin() + static_cast<std::ptrdiff_t>(effects.size()));
+    out.MainThems = {clips[effects.size()]};
+    out.BallteTheme.assign(clips.begin() + static_cast<std::ptrdiff_t>(effects.size()) + 1, clips.end());
     out.click = out.SFXClips[7];
     return out;
 }

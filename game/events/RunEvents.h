@@ -44,6 +44,8 @@ enum class RunEventKind : std::uint8_t {
     DragonDied,
     EggsOpened,      // the lobby opened eggs; amount: how many at once
     CardUpgraded,    // a dragon card went up a level
+    Jumped,          // the dragon rose into a jump
+    Dived,           // the dragon cut its jump short and dived back to the lane
 };
 
 enum class PowerUpKind : std::uint8_t { None, Shield, Rocket, X2, Rage, Invisibility, Magnet };

@@ -40,6 +40,8 @@ MusicController* BuildMusic(eng::World& w, eng::GameObject* parent, int sampleRa
     music->MainThems = sounds.MainThems;
     music->BallteTheme = sounds.BallteTheme;
     music->_MusicPlayer->SetLoop(true);
+    music->ClickUI->clip = sounds.click;
+    if (eng::AudioMixer* mixer = eng::Services::mixer()) music->PrepareMixer(*mixer);
     return music;
 }
 

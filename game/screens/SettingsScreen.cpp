@@ -13,6 +13,7 @@
 #include "game/persistence/SaveLib.h"
 #include "game/record/DataPlayer.h"
 #include "game/screens/Screens.h"
+#include "game/screens/SoundManager.h"
 #include "game/screens/UiKit.h"
 
 namespace dl {
@@ -22,7 +23,7 @@ namespace {
 using eng::Color;
 using namespace dl::ui;
 
-enum Row : int { kSettings = 43, kSounds = 44, kMusic = 45, kGraphics = 46, kInversion = 47, kCopyId = 92 };
+enum Row : int { kSettings = 43, kSounds = 44, kMusic = 45, kGraphics = 46, kInversion = 47, kCopyId = 92, kAllSound = 350 };
 
 // A slider the player drags: a track, its fill and a handle.
 eng::Slider* VolumeSlider(eng::World& w, const char* name, eng::GameObject* parent, float y) {
@@ -96,6 +97,7 @@ void SettingsScreen::UpdateSett() {
     if (yusfx) yusfx->SetValueWithoutNotify(rec->SFXF);
     if (LanguageDropdown) LanguageDropdown->SetValueWithoutNotify(rec->Language == 0 ? 0 : 1);
     SetText(IdText.get(), LangManager::localizator.UI[93] + SaveLib::ByteArrayToString(rec->ID));
+    if (soundManager) soundManager->ShowPicture();
 }
 
 void SettingsScreen::CopyID() {
@@ -115,29 +117,53 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
             if (o) o->SetActive(false);
         });
 
-    RowLabel(w, window, "GraphicsLabel", kGraphics, 0.8f);
-    eng::Button* graphics = Btn(w, "ButtonGraphisc", window, "", {0.5f, 0.8f}, {200, 0}, {360, 110}, kAccentDark,
+    RowLabel(w, window, "GraphicsLabel", kGraphics, 0.82f);
+    eng::Button* graphics = Btn(w, "ButtonGraphisc", window, "", {0.5f, 0.82f}, {200, 0}, {360, 110}, kAccentDark,
                                 [self] {
                                     if (self) self->ButtonGraphisc();
                                 });
     s->GraphText = LabelOf(graphics);
     s->GraphText->gameObject()->name = "GraphText";
 
+    // The master switch: a two-position slider and the button showing its state.
+    RowLabel(w, window, "SoundSwitchLabel", kAllSound, 0.71f);
+    eng::GameObject* master = Panel(w, "SoundSwitch", window, {0.5f, 0.71f}, {0.5f, 0.71f}, {40, 0}, {150, 56},
+                                    {0, 0, 0, 0.55f});
+    eng::GameObject* lit = Fill(w, "Fill", master, kGold);
+    lit->GetComponent<eng::Image>()->raycastTarget = false;
+    eng::GameObject* knob = Panel(w, "Handle", master, {0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 70}, Color::white);
+    knob->GetComponent<eng::Image>()->raycastTarget = false;
+    auto* toggle = master->AddComponent<eng::Slider>();
+    toggle->wholeNumbers = true;
+    toggle->fillRect = static_cast<eng::RectTransform*>(lit->transform());
+    toggle->handleRect = static_cast<eng::RectTransform*>(knob->transform());
+    eng::GameObject* holder = Panel(w, "SoundButton", master, {1, 0.5f}, {1, 0.5f}, {190, 0}, {200, 100}, Color::clear);
+    auto* sound = master->AddComponent<SoundManager>();
+    eng::Ref<SoundManager> soundRef(sound);
+    Btn(w, "Button", holder, "", {0.5f, 0.5f}, {0, 0}, {200, 100}, Color::white, [soundRef] {
+        if (soundRef) soundRef->Toggle();
+    });
+    toggle->onValueChanged.AddListener([soundRef](float) {
+        if (soundRef) soundRef->SwitchSound();
+    });
+    sound->Init();
+    s->soundManager = sound;
+
     // The volume labels sit left of their sliders, narrower than the rows above.
-    RowLabel(w, window, "MusicLabel", kMusic, 0.67f)->rectTransform()->sizeDelta = {260, 90};
-    s->yumus = VolumeSlider(w, "yumus", window, 0.67f);
+    RowLabel(w, window, "MusicLabel", kMusic, 0.60f)->rectTransform()->sizeDelta = {260, 90};
+    s->yumus = VolumeSlider(w, "yumus", window, 0.60f);
     s->yumus->onValueChanged.AddListener([self](float f) {
         if (self) self->MusicChange(f);
     });
-    RowLabel(w, window, "SoundsLabel", kSounds, 0.55f)->rectTransform()->sizeDelta = {260, 90};
-    s->yusfx = VolumeSlider(w, "yusfx", window, 0.55f);
+    RowLabel(w, window, "SoundsLabel", kSounds, 0.50f)->rectTransform()->sizeDelta = {260, 90};
+    s->yusfx = VolumeSlider(w, "yusfx", window, 0.50f);
     s->yusfx->onValueChanged.AddListener([self](float f) {
         if (self) self->SFXChange(f);
     });
 
-    eng::Text* inversion = RowLabel(w, window, "InversionLabel", kInversion, 0.42f);
+    eng::Text* inversion = RowLabel(w, window, "InversionLabel", kInversion, 0.39f);
     inversion->rectTransform()->sizeDelta = {420, 110};
-    eng::Button* invert = Btn(w, "ButtonInversion", window, "", {0.5f, 0.42f}, {260, 0}, {120, 110}, Color::white,
+    eng::Button* invert = Btn(w, "ButtonInversion", window, "", {0.5f, 0.39f}, {260, 0}, {120, 110}, Color::white,
                               [self] {
                                   if (self) self->ButtonInversion();
                               });
@@ -145,7 +171,7 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
 
     // The language: each name in its own language, so a player lost in the
     // other one still finds theirs.
-    eng::GameObject* lang = Panel(w, "LanguageDropdown", window, {0.5f, 0.29f}, {0.5f, 0.29f}, {0, 0}, {520, 110},
+    eng::GameObject* lang = Panel(w, "LanguageDropdown", window, {0.5f, 0.28f}, {0.5f, 0.28f}, {0, 0}, {520, 110},
                                   kAccentDark);
     auto* dropdown = lang->AddComponent<eng::Dropdown>();
     dropdown->captionText = Label(w, "Label", lang, "", {0.5f, 0.5f}, {0, 0}, {500, 100}, 44);

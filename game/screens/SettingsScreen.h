@@ -11,7 +11,8 @@
 //   s->ButtonGraphisc();       // medium <-> high
 //
 // Widgets: SettingsWindow (opened by OpenSettings, closed by CloseSettings),
-// ButtonGraphisc with GraphText, yumus and yusfx (sliders), ButtonInversion
+// ButtonGraphisc with GraphText, the master switch SoundSwitch (a two-position
+// slider with SoundManager) and its SoundButton/Button, yumus and yusfx (sliders), ButtonInversion
 // with the picture controlds (green: normal, red: inverted), LanguageDropdown,
 // IdText and CopyID.
 #include <functional>
@@ -23,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/screens/SoundManager.h"
 
 namespace eng {
 class WindowStack;
@@ -42,6 +44,7 @@ public:
     eng::Ref<eng::Image> controlds;
     eng::Color green{0.3f, 0.75f, 0.35f, 1.0f}, red{0.85f, 0.25f, 0.2f, 1.0f};
     eng::Ref<eng::Dropdown> LanguageDropdown;  // 0 Russian, 1 English
+    eng::Ref<SoundManager> soundManager;       // the master switch (SoundSwitch, SoundButton/Button)
 
     // The volumes reach the mixer, the language the language manager, through the parent.
     std::function<void(float)> onMusic, onSfx;

@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # The PNG reader of the platform tests: Python's own zlib, independent of our encoder.
@@ -172,6 +173,21 @@ def stop_signal():
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(WORK, "data"), XDG_CONFIG_HOME=os.path.join(WORK, "config"))
     env.setdefault("DRAGONLANES_SCENE", "game")
     proc = subprocess.Popen([BINARY, "--headless"], env=env, stderr=subprocess.PIPE, text=True)
+    # The signal goes once the program has said it runs (its first log line
+    # comes after the stop signals are set up): a fixed wait raced a slow start.
+    lines, started = [], threading.Event()
+
+    def read():
+        for line in proc.stderr:
+            lines.append(line)
+            if ", seed " in line:
+                started.set()
+
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    if not started.wait(30 * TIMEOUT_SCALE):
+        proc.kill()
+        fail("the headless run never started\n" + "".join(lines))
     time.sleep(1.0)
     check(proc.poll() is None, "the headless run ended by itself")
     proc.send_signal(signal.SIGTERM)
@@ -180,7 +196,8 @@ def stop_signal():
     except subprocess.TimeoutExpired:
         proc.kill()
         fail("SIGTERM did not end the run")
-    check(code == 0, f"exit code {code} after SIGTERM\n{proc.stderr.read()}")
+    reader.join(5)
+    check(code == 0, f"exit code {code} after SIGTERM\n{''.join(lines)}")
 
 
 def embedded_backend():

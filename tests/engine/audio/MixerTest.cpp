@@ -117,6 +117,47 @@ TEST_F(MixerFixture, OutputIsClampedToFullScale) {
     EXPECT_EQ(MixLast(mixer), 1.0f);
 }
 
+TEST_F(MixerFixture, TheLimiterHoldsPeaksAtItsCeilingAndLeavesQuietSoundAlone) {
+    mixer.SetLimiter(-1.0f);
+    EXPECT_FLOAT_EQ(mixer.LimiterCeiling(), -1.0f);
+    const float ceiling = DecibelsToLinear(-1.0f);
+    VoiceHandle quiet = mixer.StartVoice(ConstantClip(0.5f, 4 * kRate), control, sfx, 1.0f, false);
+    EXPECT_NEAR(MixLast(mixer), 0.5f, 1e-6f);
+    auto loud = std::make_shared<VoiceControl>();
+    mixer.StartVoice(ConstantClip(0.9f, kRate), loud, sfx, 1.0f, false);  // 1.4 together
+    std::vector<float> out(512 * 2);
+    for (int i = 0; i < 4; ++i) {
+        mixer.Mix(out.data(), 512, kRate);
+        for (float v : out) ASSERT_LE(std::fabs(v), ceiling * (1.0f + 1e-6f));
+    }
+    EXPECT_NEAR(out.back(), ceiling, 1e-3f);
+    // The loud one gone, the gain comes back (a tenth of a second per e-fold).
+    mixer.StopVoices(loud.get());
+    for (int i = 0; i < 100; ++i) mixer.Mix(out.data(), 512, kRate);
+    EXPECT_NEAR(out.back(), 0.5f, 1e-3f);
+    EXPECT_TRUE(mixer.IsVoicePlaying(quiet));
+    mixer.SetLimiter(0.0f);
+    EXPECT_FLOAT_EQ(mixer.LimiterCeiling(), 0.0f);
+}
+
+TEST_F(MixerFixture, AVoiceCutWhileADevicePlaysFadesOutInsteadOfClicking) {
+    VoiceHandle h = mixer.StartVoice(ConstantClip(0.5f, kRate), control, sfx, 1.0f, false);
+    std::vector<float> out(256 * 2);
+    mixer.Mix(out.data(), 256, kRate);
+    mixer.Update(0.005f);
+    ASSERT_TRUE(mixer.DeviceRunning());
+    mixer.StopVoice(h);
+    EXPECT_FALSE(mixer.IsVoicePlaying(h));
+    EXPECT_EQ(mixer.ActiveVoiceCount(), 0);
+    mixer.Update(0.005f);  // the main thread leaves the fading voice to the device
+    mixer.Mix(out.data(), 256, kRate);
+    EXPECT_NEAR(out[0], 0.5f, 0.01f) << "the sound dropped to silence in one sample";
+    EXPECT_LT(out[128 * 2], 0.3f);
+    EXPECT_EQ(out[255 * 2], 0.0f);
+    mixer.Mix(out.data(), 256, kRate);
+    for (float v : out) ASSERT_EQ(v, 0.0f);
+}
+
 TEST_F(MixerFixture, SnapshotsBlendOverTimeAndOverridesWin) {
     AudioMixerSnapshot* normal = mixer.FindSnapshot("Snapshot");
     ASSERT_NE(normal, nullptr);

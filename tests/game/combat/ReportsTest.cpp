@@ -26,9 +26,10 @@ constexpr int kSampleRate = 48000;
 constexpr int kClipFrames = 4800;
 constexpr int kCounters = 17;
 
-// Effect player p plays at 256^-p of full volume, and clip k is a constant
-// (k + 1) / 16: one block's peak tells which clip, player and volume sounded.
-constexpr std::array<float, 3> kPlayerVolume = {1.0f, 1.0f / 256.0f, 1.0f / 65536.0f};
+constexpr int kClips = 18;
+
+// Clip k is a constant (k + 1) / 16: the mix's peak tells which clip sounded
+// at what volume; the effect player is the one that plays it.
 
 struct Sound {
     int player;  // 1..3 (PlaySFX, PlaySFX2, PlaySFX3)
@@ -48,15 +49,13 @@ protected:
         installed.emplace(eng::ServiceSlots{.mixer = &mixer});
         eng::GameObject* o = world.CreateObject("Music");
         music = o->AddComponent<dl::MusicController>();
-        for (int p = 0; p < 3; ++p) {
+        for (int p = 0; p < 3; ++p)
             players[static_cast<std::size_t>(p)] =
                 world.CreateObject("SFX" + std::to_string(p + 1), o->transform())->AddComponent<eng::AudioSource>();
-            players[static_cast<std::size_t>(p)]->SetVolume(kPlayerVolume[static_cast<std::size_t>(p)]);
-        }
         music->_SFXPlayer = players[0];
         music->_SFXPlayer2 = players[1];
         music->_SFXPlayer3 = players[2];
-        for (int k = 0; k < 13; ++k)
+        for (int k = 0; k < kClips; ++k)
             music->SFXClips.push_back(eng::AudioClip::Create(
                 "clip" + std::to_string(k), std::vector<float>(kClipFrames, static_cast<float>(k + 1) / 16.0f), 1, kSampleRate));
         gm->musicController = music;
@@ -85,13 +84,24 @@ protected:
         return peak;
     }
 
-    float PeakOf(const Sound& s) {
-        switch (s.player) {
-        case 1: music->PlaySFX(s.clip, s.volume); break;
-        case 2: music->PlaySFX2(s.clip, s.volume); break;
-        default: music->PlaySFX3(s.clip, s.volume); break;
+    // The one effect player that started a clip, the clip's place and the
+    // player's volume; then the mix's peak, which must be that clip at that volume.
+    std::optional<Sound> Heard() {
+        std::optional<Sound> heard;
+        for (int p = 0; p < 3; ++p) {
+            const eng::AudioSource* player = players[static_cast<std::size_t>(p)];
+            if (!player->isPlaying()) continue;
+            EXPECT_FALSE(heard) << "two effect players sounded";
+            const auto at = std::find(music->SFXClips.begin(), music->SFXClips.end(), player->clip);
+            heard = Sound{p + 1, static_cast<int>(at - music->SFXClips.begin()), player->volume()};
         }
-        return MixPeak();
+        const float peak = MixPeak();
+        if (!heard) {
+            EXPECT_EQ(peak, 0.0f);
+        } else {
+            EXPECT_NEAR(peak, static_cast<float>(heard->clip + 1) / 16.0f * heard->volume, 1e-3f);
+        }
+        return heard;
     }
 
     std::array<int, kCounters> Counters() const {
@@ -115,7 +125,7 @@ TEST_F(Reports, EachMomentMovesItsCountersAndPlaysItsEffect) {
         {"lane change", [&] { pc->Right(); }, Sound{3, 11, 0.45f}, {}},
         {"shot", [&] { pc->ShootEnemy(pc->BulletPrefab, 5.0f, 0.0f); world.Advance(0.2); }, std::nullopt, {{C::Fireballs, 1}}},
         {"enemy hit", [&] { target->TakeDamage(30.4f); }, std::nullopt, {{C::DamageDealt, 30}}},
-        {"enemy killed", [&] { target->TakeDamage(2000.0f); }, std::nullopt,
+        {"enemy killed", [&] { target->TakeDamage(2000.0f); }, Sound{2, 15, 0.8f},
          {{C::DamageDealt, 2000}, {C::Kills, 1}, {C::FlightKills, 1}}},
         {"ability (card 1 heals)", [&] { gm->floatSupers = 1.0f; dl::Abilities::SuperSpecialUse(*gm); },
          Sound{2, 10, 1.0f}, {{C::AbilitiesUsed, 1}}},
@@ -136,7 +146,7 @@ TEST_F(Reports, EachMomentMovesItsCountersAndPlaysItsEffect) {
         SCOPED_TRACE(c.moment);
         const auto before = Counters();
         c.act();
-        const float heard = MixPeak();
+        const std::optional<Sound> heard = Heard();
         const auto after = Counters();
         for (int id = 0; id < kCounters; ++id) {
             int added = 0;
@@ -144,12 +154,13 @@ TEST_F(Reports, EachMomentMovesItsCountersAndPlaysItsEffect) {
                 if (counter == id) added = n;
             EXPECT_EQ(after[static_cast<std::size_t>(id)] - before[static_cast<std::size_t>(id)], added) << "counter " << id;
         }
+        ASSERT_EQ(heard.has_value(), c.sound.has_value());
         if (c.sound) {
-            const float expected = PeakOf(*c.sound);
-            ASSERT_GT(expected, 0.0f);
-            EXPECT_NEAR(heard, expected, expected * 1e-3f);
-        } else {
-            EXPECT_EQ(heard, 0.0f);
+            EXPECT_EQ(heard->player, c.sound->player);
+            EXPECT_EQ(heard->clip, c.sound->clip);
+            // Each play varies its level a little below the table's volume.
+            EXPECT_LE(heard->volume, c.sound->volume * 1.0001f);
+            EXPECT_GE(heard->volume, c.sound->volume * (1.0f - dl::MusicController::kGainSpread));
         }
     }
     EXPECT_TRUE(pc->isDead);  // the crash case did reach the rock

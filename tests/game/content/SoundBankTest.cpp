@@ -1,4 +1,4 @@
-// The synthesised sounds: all thirteen effect places and the four themes
+// The synthesised sounds: every effect place and the four themes
 // exist, are audible, never clip, and fit the windows the game plays them in.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST_F(SoundBankTest, EveryEffectPlaceIsAudibleAndUnclipped) {
         EXPECT_GT(Rms(*c), 0.01f) << "place " << i;
         for (float v : c->data()) ASSERT_TRUE(std::isfinite(v)) << "place " << i;
     }
-    EXPECT_EQ(names.size(), s.SFXClips.size());  // thirteen different sounds
+    EXPECT_EQ(names.size(), s.SFXClips.size());  // every place a different sound
     EXPECT_EQ(s.click, s.SFXClips[7]);
 }
 
@@ -65,6 +65,11 @@ TEST_F(SoundBankTest, EffectsFitHowTheyArePlayed) {
         {7, 0.005f, 0.1f}, // click
         {0, 0.2f, 1.2f},   // reward
         {12, 0.2f, 1.0f},  // collision
+        {13, 1.5f, 4.0f},  // chest jingle, ducked for 4 s
+        {14, 1.5f, 3.5f},  // reward jingle, ducked for 3.5 s
+        {15, 0.2f, 1.0f},  // explosion: several in a fight
+        {16, 0.05f, 0.4f}, // jump
+        {17, 0.05f, 0.4f}, // dive
     };
     for (const Window& w : windows) {
         const float len = s.SFXClips[static_cast<std::size_t>(w.place)]->length();

@@ -175,12 +175,14 @@ TEST_F(LangManagerTest, LoadLangSwitchesEveryKindOfBindingAndSkipsDestroyedOnes)
 }
 
 TEST_F(LangManagerTest, DropdownOptionsPastTheTableKeepTheirText) {
-    // The table's last two rows, then one past its end.
-    eng::Dropdown* d = BoundDropdown(TextTables::Rows::UI - 2, {"x", "y", "z"});
+    // The last two rows every language must write, then the table's last row and one past its end.
+    eng::Dropdown* d = BoundDropdown(TextTables::Rows::UIRequired - 2, {"x", "y"});
+    eng::Dropdown* end = BoundDropdown(TextTables::Rows::UI - 1, {"y", "z"});
     manager->LoadLang(kEnglish);
     EXPECT_EQ(d->options[0].text, "Your save could not be read, and no copy of it was found. The damaged file was kept aside.");
     EXPECT_EQ(d->options[1].text, "Tap to skip");
-    EXPECT_EQ(d->options[2].text, "z");
+    EXPECT_EQ(end->options[0].text, "") << "a row no feature has written reads empty";
+    EXPECT_EQ(end->options[1].text, "z");
 }
 
 TEST_F(LangManagerTest, ManagerFillsTheSceneOneSecondAfterItIsCreated) {

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +14,10 @@
 #include "game/localization/LangManager.h"
 #include "game/record/DataPlayer.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/SoundManager.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -76,6 +82,73 @@ TEST_F(SettingsTest, VolumesAreClampedStoredAndPassedOnAndInversionFlips) {
     EXPECT_FLOAT_EQ(s->yumus->value(), 0.4f);
     EXPECT_EQ(s->LanguageDropdown->value(), 1);
     EXPECT_EQ(music.size(), 2u) << "showing the record's values reports nothing";
+}
+
+// The master switch lives in the preferences store, beside the save.
+class SoundSwitchTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("dl_sound_on_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::optional<eng::Prefs> prefs;
+    std::optional<eng::ServiceScope> installed;
+
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        Open();
+        dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
+        dl::LangManager::localizator.UI = dl::TextTable::Blank(dl::SoundManager::kOffRow + 1);
+    }
+    void TearDown() override {
+        installed.reset();
+        prefs.reset();
+        eng::AudioListener::volume = 1.0f;
+        dl::DataPlayer::dataPlayer.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Open() {
+        installed.reset();
+        if (prefs) prefs->Flush();
+        prefs.emplace(dir);
+        installed.emplace(eng::ServiceSlots{.prefs = &*prefs});
+    }
+    // A settings window made as the scene makes it at start-up.
+    dl::SoundManager* Build(eng::World& world) {
+        eng::GameObject* canvas = eng::CreateCanvas(world, "Canvas");
+        return dl::SettingsScreen::Build(world, canvas, canvas, nullptr, canvas)->soundManager.get();
+    }
+};
+
+TEST_F(SoundSwitchTest, AbsentMeansOnAndTheSwitchIsKeptInThePreferences) {
+    eng::AudioListener::volume = 0.3f;  // whatever the process had before
+    {
+        eng::World world;
+        dl::SoundManager* sound = Build(world);
+        ASSERT_NE(sound, nullptr);
+        ASSERT_TRUE(sound->picture) << "the button is found at SoundButton/Button";
+        ASSERT_FALSE(prefs->HasKey("sound_on"));
+        EXPECT_FLOAT_EQ(sound->slider->value(), 1.0f) << "a new player hears the game";
+        EXPECT_FLOAT_EQ(eng::AudioListener::volume, 1.0f);
+        EXPECT_EQ(sound->picture->color, sound->on);
+        EXPECT_FALSE(prefs->HasKey("sound_on")) << "showing the switch stores nothing";
+
+        sound->Toggle();  // the button
+        EXPECT_FLOAT_EQ(eng::AudioListener::volume, 0.0f);
+        EXPECT_EQ(prefs->GetInt("sound_on", -1), 0);
+        EXPECT_EQ(sound->picture->color, sound->off);
+    }
+    Open();  // the next start reads the file
+    eng::AudioListener::volume = 1.0f;
+    {
+        eng::World world;
+        dl::SoundManager* sound = Build(world);
+        EXPECT_FLOAT_EQ(sound->slider->value(), 0.0f);
+        EXPECT_FLOAT_EQ(eng::AudioListener::volume, 0.0f);
+        sound->slider->SetValue(1.0f);  // the switch dragged back
+        EXPECT_FLOAT_EQ(eng::AudioListener::volume, 1.0f);
+        EXPECT_EQ(prefs->GetInt("sound_on", -1), 1);
+        EXPECT_EQ(sound->picture->color, sound->on);
+    }
 }
 
 } // namespace
