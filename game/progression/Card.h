@@ -45,6 +45,10 @@ public:
     eng::Ref<eng::GameObject> DefultLevel, MaxLevel;  // level badges
     eng::Ref<eng::Image> CountFill;                  // counter background: normal or full
     eng::Ref<eng::Slider> ProgressSlider;
+    // The duplicates bar's fill: its normal colour, and the one it takes when
+    // the card can be improved or is at the maximum level.
+    eng::Ref<eng::Image> ProgressFill;
+    eng::Color fillNormal{0.35f, 0.85f, 1.0f, 1.0f}, fillFull{1.0f, 0.83f, 0.25f, 1.0f};
     eng::Ref<eng::GameObject> Info, InfoSet;         // the card menus
     // Each menu's entries: information, or improve when the card can be improved.
     std::vector<eng::Ref<eng::GameObject>> InfBt, UpgdbleButton;

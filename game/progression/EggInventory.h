@@ -117,6 +117,8 @@ public:
     std::function<void()> HideMusicOutput;
     std::function<void()> onClick;
     std::function<void(int seat)> onSeatChosen;        // a seat button was pressed (the tutorial listens)
+    // The reveal window was shown for this egg and card (its animation starts).
+    std::function<void(const DataPlayer::Egg&, const CardData&)> onRevealShown;
     std::function<bool()> runInProgress;               // the autosave waits while it says so
     std::function<void(const std::string&, const std::string&, int, int, std::function<void(int, SafeInt)>, int)> BuyItem;
 

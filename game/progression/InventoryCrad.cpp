@@ -179,7 +179,7 @@ void InventoryCrad::StartFlight(eng::Transform* card, eng::Transform* target, fl
 }
 
 void InventoryCrad::Update() {
-    if (MovingT && MoveCard) flight::Step(MoveCard.get(), MovingPoint, speedMove * eng::Time::unscaledDeltaTime());
+    if (MovingT && MoveCard) flight::Glide(MoveCard.get(), MovingPoint, speedMove, eng::Time::unscaledDeltaTime());
 }
 
 void InventoryCrad::TakeCard(int id, Card* car) {

@@ -11,6 +11,7 @@
 #include "game/progression/Card.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
+#include "game/screens/HatchReveal.h"
 #include "game/ui/PanelMeneger.h"
 
 namespace scenetest {
@@ -254,6 +255,39 @@ TEST_F(Collection, TenEggsGrantTenDuplicatesAtOnceAndSkippingKeepsThem) {
     EXPECT_FALSE(incubator().IEOpenEggObj->activeSelf());
     EXPECT_FALSE(incubator().many);
     EXPECT_EQ(TotalDuplicates(), before + 10);
+}
+
+TEST_F(Collection, AHatchGrantsFirstThenPlaysItsMomentAndItsLockStillClears) {
+    EnterReturning();
+    const int before = TotalDuplicates();
+    incubator().OpenEgg(dl::EggInventory::EggGive(2));
+    EXPECT_EQ(TotalDuplicates(), before + 1);  // before any of the moment
+    auto* fx = incubator().IEOpenEggObj->GetComponent<dl::HatchReveal>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->egg->sprite, "egg_blue");
+
+    // The egg shakes; the card is not there yet; the lock holds the window.
+    Advance(0.3);
+    EXPECT_FALSE(fx->burst());
+    EXPECT_TRUE(fx->egg->gameObject()->activeSelf());
+    EXPECT_FALSE(fx->card->activeSelf());
+    incubator().OffBeat();
+    EXPECT_TRUE(incubator().IEOpenEggObj->activeSelf());
+
+    // Burst and flip: the face shows at full size, the egg is gone.
+    Advance(1.2);
+    EXPECT_TRUE(fx->burst());
+    EXPECT_FALSE(fx->egg->gameObject()->activeSelf());
+    ASSERT_TRUE(fx->card->activeSelf());
+    EXPECT_NEAR(fx->card->transform()->localScale().x, 1.0f, 0.02f);
+    incubator().OffBeat();  // 1.5 s: still locked
+    EXPECT_TRUE(incubator().IEOpenEggObj->activeSelf());
+
+    Advance(dl::EggInventory::kHatchLock - 1.5 + 0.1);
+    EXPECT_FALSE(incubator().m);
+    incubator().OffBeat();
+    EXPECT_FALSE(incubator().IEOpenEggObj->activeSelf());
+    EXPECT_EQ(TotalDuplicates(), before + 1);
 }
 
 TEST(EggDraw, ADragonListedTwiceHatchesAboutTwiceAsOften) {
