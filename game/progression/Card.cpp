@@ -75,7 +75,10 @@ void Card::UpdateCrad() {
         CountText->text = texts.UI[86];       // "Max. level"
     }
     if (CountFill) CountFill->fillAmount = full ? 1.0f : 0.0f;
-    if (ProgressFill) ProgressFill->color = full ? fillFull : fillNormal;
+    if (ProgressFill) {
+        ProgressFill->color = full ? fillFull : fillNormal;
+        if (CountText) CountText->color = full ? countOnFull : countNormal;  // readable on either fill
+    }
     if (ProgressSlider) {
         ProgressSlider->minValue = 0.0f;
         ProgressSlider->maxValue = static_cast<float>(needCart);

@@ -49,6 +49,7 @@ public:
     // the card can be improved or is at the maximum level.
     eng::Ref<eng::Image> ProgressFill;
     eng::Color fillNormal{0.35f, 0.85f, 1.0f, 1.0f}, fillFull{1.0f, 0.83f, 0.25f, 1.0f};
+    eng::Color countNormal = eng::Color::white, countOnFull{0.22f, 0.12f, 0.02f, 1.0f};  // the counter over it
     eng::Ref<eng::GameObject> Info, InfoSet;         // the card menus
     // Each menu's entries: information, or improve when the card can be improved.
     std::vector<eng::Ref<eng::GameObject>> InfBt, UpgdbleButton;

@@ -174,6 +174,7 @@ void BuildSquad(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::Wind
     inv.InfoTint->raycastTarget = false;
     inv.InfoTitle = Label(w, "InfoTitle", info, "", {0.5f, 0.93f}, {0, 0}, {900, 90}, 64, kGold);
     inv.InfoCardSlot = Panel(w, "InfoCardSlot", info, {0.25f, 0.72f}, {0.25f, 0.72f}, {0, 0}, {180, 240})->transform();
+    inv.InfoCardSlot->SetLocalScale({1.3f, 1.3f, 1.0f});
     auto stat = [&](const std::string& name, int row, float y, eng::Ref<eng::Text>& value) {
         if (row >= 0) Bind(Label(w, name + "Name", info, "", {0.68f, y}, {-120, 0}, {260, 60}, 34, {0.8f, 0.8f, 0.9f, 1}), row);
         value = Label(w, name, info, "", {0.68f, y}, {140, 0}, {300, 60}, 38);

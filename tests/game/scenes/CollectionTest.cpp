@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/progression/Card.h"
@@ -255,6 +256,36 @@ TEST_F(Collection, TenEggsGrantTenDuplicatesAtOnceAndSkippingKeepsThem) {
     EXPECT_FALSE(incubator().IEOpenEggObj->activeSelf());
     EXPECT_FALSE(incubator().many);
     EXPECT_EQ(TotalDuplicates(), before + 10);
+}
+
+TEST_F(Collection, NumberKeysPlaceATakenCardOrEggAndEscapePutsItBack) {
+    EnterReturning();
+    auto press = [this](eng::Key k) {
+        world->PostInput(eng::InputEvent::KeyDown(k));
+        Advance(1.0 / 60.0);
+        world->PostInput(eng::InputEvent::KeyUp(k));
+        Advance(0.5);
+    };
+    record().cards[3].count = 2;
+    squad().Rebuild();
+    Advance(0.1);
+    squad().eggIndex(0)->TakeCard();
+    ASSERT_TRUE(squad().ItemCardMenu->activeSelf());
+    press(eng::Key::Escape);  // back to the list, nothing moved
+    EXPECT_FALSE(squad().ItemCardMenu->activeSelf());
+    EXPECT_EQ(record().cards[0].UNIVERSAL_ID, 0);
+    squad().eggIndex(0)->TakeCard();
+    press(eng::Key::Num1);
+    EXPECT_EQ(record().cards[0].UNIVERSAL_ID, 3);
+    EXPECT_FALSE(squad().ItemCardMenu->activeSelf());
+
+    record().eggs = {dl::EggInventory::EggGive(1)};
+    incubator().UpdateCards(record().eggs);
+    Advance(0.1);
+    incubator().eggIndex(0)->TakeCard();
+    press(eng::Key::Num3);
+    EXPECT_TRUE(record().EggsSiting[2].sitting);
+    EXPECT_TRUE(record().eggs.empty());
 }
 
 TEST_F(Collection, AHatchGrantsFirstThenPlaysItsMomentAndItsLockStillClears) {
