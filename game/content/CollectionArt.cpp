@@ -78,7 +78,7 @@ eng::TexturePtr Glow(const std::string& name, const Color& c, int size) {
         for (int x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size * 2.0f - 1.0f, v = (y + 0.5f) / size * 2.0f - 1.0f;
             const float a = 1.0f - Smooth(0.0f, 1.0f, std::sqrt(u * u + v * v));
-            t->SetPixel(x, y, {c.r, c.g, c.b, c.a * a * a});
+            t->SetPixel(x, y, {c.r, c.g, c.b, c.a * a * (2.0f - a)});
         }
     return t;
 }
