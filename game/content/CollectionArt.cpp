@@ -158,6 +158,21 @@ void EnsureCollectionArt() {
             }
         Put(t);
     }
+    if (!Has("card_rim")) {
+        // The face's outline alone, clear inside, for the rarity colour.
+        constexpr int W = 90, H = 120, R = 12;
+        auto t = std::make_shared<eng::Texture>("card_rim", W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const float dx = std::max({0.0f, R - (x + 0.5f), (x + 0.5f) - (W - R)});
+                const float dy = std::max({0.0f, R - (y + 0.5f), (y + 0.5f) - (H - R)});
+                const float corner = std::sqrt(dx * dx + dy * dy);
+                const float inside = corner > 0.0f ? R - corner : std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f});
+                const float a = Smooth(-0.5f, 0.5f, inside) * Smooth(4.5f, 3.0f, inside);
+                t->SetPixel(x, y, {1, 1, 1, a});
+            }
+        Put(t);
+    }
     if (!Has("card_back")) {
         constexpr int W = 90, H = 120;
         auto t = std::make_shared<eng::Texture>("card_back", W, H);

@@ -7,6 +7,7 @@
 //   with its kind's colours and pattern — and its `Background` name, a soft
 //   glow of the kind's colour behind it;
 //   "card_background"  a card's face: light at the top, a rim; tinted by the widget
+//   "card_rim"         the face's outline alone (the rarity colour)
 //   "card_back"        a card's back (the hatch reveal flips it over)
 //   "card_badge"       the round level badge
 //   "hatch_burst", "hatch_burst2"  rays of light for the hatch reveal (white, tinted by the widget;

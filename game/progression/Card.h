@@ -41,6 +41,7 @@ public:
 
     // Widget parts (editor-set; each may be missing).
     eng::Ref<eng::Image> DragonPrewie, Background;
+    eng::Ref<eng::Image> Rim;    // the frame, in the colour of how rarely eggs hatch the dragon
     eng::Ref<eng::Text> NameText, LevelText, CountText;
     eng::Ref<eng::GameObject> DefultLevel, MaxLevel;  // level badges
     eng::Ref<eng::Image> CountFill;                  // counter background: normal or full
@@ -55,6 +56,10 @@ public:
     std::vector<eng::Ref<eng::GameObject>> InfBt, UpgdbleButton;
 
     static void ComputeStats(CardData& card);
+    // The rim's colour for a hatch share (EggInventory::HatchShare): silver
+    // for the common dragons (12 in 100 and more), blue for the rarer (5.5 in
+    // 100 and more), gold for the rarest.
+    static eng::Color RarityColor(double share);
     static int NeedCart(int level) { return 15 * level; }
     // Crystals for the next level: 15 × need + 2255 × L (= 2480 × L).
     static int UpgradePrice(int need, int level) { return 15 * need + 2255 * level; }

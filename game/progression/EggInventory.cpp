@@ -234,6 +234,18 @@ std::shared_ptr<CardData> EggInventory::DrawCard(const DataPlayer::Egg& eg, eng:
     return carts[static_cast<std::size_t>(rng.Range(0, static_cast<int>(carts.size())))];
 }
 
+double EggInventory::HatchShare(int id) {
+    if (EggsStructPrefab.empty()) return 0.0;
+    double sum = 0.0;
+    for (const EggItem& kind : EggsStructPrefab) {
+        if (kind.carts.empty()) continue;
+        int hits = 0;
+        for (const auto& c : kind.carts) hits += c && c->UNIVERSAL_ID == id ? 1 : 0;
+        sum += static_cast<double>(hits) / static_cast<double>(kind.carts.size());
+    }
+    return sum / static_cast<double>(EggsStructPrefab.size());
+}
+
 void EggInventory::GrantDuplicate(const CardData& card) {
     DataPlayer* rec = Record();
     if (!rec) return;

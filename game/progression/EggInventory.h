@@ -134,6 +134,9 @@ public:
     eng::Routine IESWAP(int seat);
     void OffTakeCard();
     void ButtonOpenEgg(int id);
+    // The chance that an egg of a random kind hatches dragon `id`: the mean
+    // over the kinds of its share of each kind's list (0 when no kind lists it).
+    static double HatchShare(int id);
     // Picks the hatched card of egg `eg` by its kind's weighted list (null: no kind).
     static std::shared_ptr<CardData> DrawCard(const DataPlayer::Egg& eg, eng::Random& rng);
     // Adds one duplicate of `card` to the record.

@@ -74,6 +74,9 @@ eng::Template CardTemplate() {
             eng::Ref<Card> self(card);
             root->AddComponent<eng::Button>()->onClick.AddListener([self] { if (self) self->Tap(); });
             card->Background = face;
+            card->Rim = Picture(w, "Rim", root, {0.5f, 0.5f}, {0, 0}, {180, 240}, Color::white);
+            card->Rim->sprite = "card_rim";
+            card->Rim->raycastTarget = false;
             eng::Image* glow = Picture(w, "Tint", root, {0.5f, 0.6f}, {0, 0}, {176, 150}, {1, 1, 1, 0.5f});
             glow->sprite = "hatch_glow";
             glow->raycastTarget = false;

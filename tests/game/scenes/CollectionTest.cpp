@@ -334,6 +334,13 @@ TEST(EggDraw, ADragonListedTwiceHatchesAboutTwiceAsOften) {
     EXPECT_NEAR(hits[7] / 4000.0, 0.25, 0.03);
     egg.UNIVERSAL_ID = 99;
     EXPECT_EQ(dl::EggInventory::DrawCard(egg, rng), nullptr);
+
+    // The share a random egg hatches, which the card's rim shows: Ralyon is
+    // 2 of 5 fiery and 1 of 4 blue, Orlangur 1 of 5 fiery alone.
+    EXPECT_DOUBLE_EQ(dl::EggInventory::HatchShare(0), (0.4 + 0.25) / 4);
+    EXPECT_DOUBLE_EQ(dl::EggInventory::HatchShare(9), 0.2 / 4);
+    EXPECT_DOUBLE_EQ(dl::EggInventory::HatchShare(42), 0.0);
+    EXPECT_NE(dl::Card::RarityColor(dl::EggInventory::HatchShare(0)), dl::Card::RarityColor(dl::EggInventory::HatchShare(9)));
     dl::EggInventory::EggsStructPrefab.clear();
 }
 
