@@ -138,43 +138,41 @@ void EnsureEggTextures(const std::vector<EggItem>& kinds) {
 }
 
 void EnsureCollectionArt() {
+    // The card's shape, 90 × 120 with corners of radius 12: how far inside
+    // its outline a texel's centre lies (negative outside).
+    constexpr int W = 90, H = 120, R = 12;
+    auto inside = [](int x, int y) {
+        const float px = x + 0.5f, py = y + 0.5f;
+        const float dx = std::max({0.0f, R - px, px - (W - R)});
+        const float dy = std::max({0.0f, R - py, py - (H - R)});
+        if (dx > 0.0f && dy > 0.0f) return R - std::sqrt(dx * dx + dy * dy);  // in a corner
+        return std::min({px, W - px, py, H - py});
+    };
     if (!Has("card_background")) {
         // White so the widget's tint gives the colour: lighter at the top,
-        // a bright rim, rounded corners.
-        constexpr int W = 90, H = 120, R = 12;
+        // a bright rim.
         auto t = std::make_shared<eng::Texture>("card_background", W, H);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
-                const float dx = std::max({0.0f, R - (x + 0.5f), (x + 0.5f) - (W - R)});
-                const float dy = std::max({0.0f, R - (y + 0.5f), (y + 0.5f) - (H - R)});
-                const float corner = std::sqrt(dx * dx + dy * dy);  // > 0 only in the corners
-                const float alpha = Smooth(R + 0.5f, R - 0.5f, corner);
-                const float edge = std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f});
-                const float rim = corner > 0.0f ? Smooth(R - 4.0f, R - 2.0f, corner) : Smooth(4.0f, 2.0f, edge);
+                const float in = inside(x, y);
                 const float shade = 1.0f - 0.45f * (y + 0.5f) / H;
-                Color c = Mix(Color{shade, shade, shade, 1.0f}, Color::white, rim * 0.9f);
-                c.a = alpha;
+                Color c = Mix(Color{shade, shade, shade, 1.0f}, Color::white, Smooth(4.0f, 2.0f, in) * 0.9f);
+                c.a = Smooth(-0.5f, 0.5f, in);
                 t->SetPixel(x, y, c);
             }
         Put(t);
     }
     if (!Has("card_rim")) {
-        // The face's outline alone, clear inside, for the rarity colour.
-        constexpr int W = 90, H = 120, R = 12;
+        // The outline alone, clear inside, for the rarity colour.
         auto t = std::make_shared<eng::Texture>("card_rim", W, H);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
-                const float dx = std::max({0.0f, R - (x + 0.5f), (x + 0.5f) - (W - R)});
-                const float dy = std::max({0.0f, R - (y + 0.5f), (y + 0.5f) - (H - R)});
-                const float corner = std::sqrt(dx * dx + dy * dy);
-                const float inside = corner > 0.0f ? R - corner : std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f});
-                const float a = Smooth(-0.5f, 0.5f, inside) * Smooth(4.5f, 3.0f, inside);
-                t->SetPixel(x, y, {1, 1, 1, a});
+                const float in = inside(x, y);
+                t->SetPixel(x, y, {1, 1, 1, Smooth(-0.5f, 0.5f, in) * Smooth(4.5f, 3.0f, in)});
             }
         Put(t);
     }
     if (!Has("card_back")) {
-        constexpr int W = 90, H = 120;
         auto t = std::make_shared<eng::Texture>("card_back", W, H);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
