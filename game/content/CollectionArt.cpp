@@ -115,10 +115,10 @@ eng::TexturePtr MakeEggTexture(const std::string& name, int kind) {
             const float rr = std::min(r, 1.0f);
             const eng::Vec3 n{u, -v, std::sqrt(std::max(0.0f, 1.0f - rr * rr))};
             const float diffuse = std::max(0.0f, glm::dot(eng::Normalized(n), light));
-            const float spec = std::pow(std::max(0.0f, glm::dot(eng::Normalized(n), eng::Normalized(light + eng::Vec3{0, 0, 1}))), 28.0f);
+            const float shine = std::pow(std::max(0.0f, glm::dot(eng::Normalized(n), eng::Normalized(light + eng::Vec3{0, 0, 1}))), 28.0f);
             Color c = Mix(shell, mark, Pattern(kind, u, v));
             c = c * (0.42f + 0.72f * diffuse);
-            c = Mix(c, Color::white, spec * 0.75f);
+            c = Mix(c, Color::white, shine * 0.75f);
             c = Mix(c, shell * 0.35f, Smooth(0.86f, 1.0f, r) * 0.8f);  // a dark rim
             c.a = alpha;
             c.r = std::min(c.r, 1.0f);
