@@ -28,7 +28,7 @@ bool ValidStamp(std::string_view s) {
     return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 59;
 }
 
-constexpr std::array<const char*, 8> kKeys{"left", "right", "up", "down", "space", "enter", "escape", "e"};
+constexpr std::array<const char*, 11> kKeys{"left", "right", "up", "down", "space", "enter", "escape", "e", "1", "2", "3"};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -146,7 +146,7 @@ ParsedLine ParseDriverLine(std::string_view raw) {
         bool known = false;
         if (args.size() == 1)
             for (const char* key : kKeys) known = known || args[0] == key;
-        if (!known) return Error("key: expected one of left right up down space enter escape e");
+        if (!known) return Error("key: expected one of left right up down space enter escape e 1 2 3");
         c.name = std::string(args[0]);
         return Ok(c);
     }

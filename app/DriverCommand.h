@@ -12,7 +12,7 @@
 //   wait-for NAME [SECONDS]  run frames until NAME is visible (default 60 s)
 //   tap NAME                 click the visible, touchable widget NAME (name or slash path)
 //   swipe DX DY              one drag over the in-run touch area, in reference pixels (DY > 0: up)
-//   key NAME                 one frame with the key held (left right up down space enter escape e)
+//   key NAME                 one frame with the key held (left right up down space enter escape e 1 2 3)
 //   record JSON              merge a JSON object into the player record
 //   restart | dump | quit
 //   screenshot FILE          a PNG of the current frame

@@ -24,6 +24,7 @@
 //                               frame runs (World::MakeCurrent); see engine/core/World.h
 //   backend   Backend           none: every online call is skipped and the game plays offline
 //   gameServices GameServices   none: no platform sign-in and no cloud copy of the save
+//   offscreen OffscreenRenderer null service: PlaceholderOffscreen (a plain tinted texture, no GPU)
 //
 // Prefs, AudioMixer, SceneManager and World are concrete engine classes that
 // own files, a sound thread or a scene, so their null stands for "there is
@@ -40,6 +41,7 @@ class AudioMixer;
 class Backend;
 class GameServices;
 class Graphics;
+class OffscreenRenderer;
 class Prefs;
 class SceneManager;
 class World;
@@ -55,6 +57,7 @@ struct ServiceSlots {
     World* world = nullptr;
     Backend* backend = nullptr;           // none: the game plays offline
     GameServices* gameServices = nullptr; // none: no platform sign-in, no cloud copy
+    OffscreenRenderer* offscreen = nullptr;  // null service: a tinted placeholder
 };
 
 class Services {
@@ -74,6 +77,7 @@ public:
     static World* world() { return Installed().world; }
     static Backend* backend() { return Installed().backend; }
     static GameServices* gameServices() { return Installed().gameServices; }
+    static OffscreenRenderer& offscreen();  // in engine/render/OffscreenRenderer.cpp, with its null service
 
     // The slots themselves. Prefer ServiceScope; the classes that fill their
     // own slot (World, SceneManager, AudioMixer on destruction) write here.
@@ -106,6 +110,7 @@ private:
         if (with_.world) slots.world = from.world;
         if (with_.backend) slots.backend = from.backend;
         if (with_.gameServices) slots.gameServices = from.gameServices;
+        if (with_.offscreen) slots.offscreen = from.offscreen;
     }
 
     ServiceSlots with_;

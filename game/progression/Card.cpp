@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/localization/LangManager.h"
+#include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
 
 namespace dl {
@@ -42,6 +43,12 @@ void Card::ComputeStats(CardData& c) {
     }
 }
 
+eng::Color Card::RarityColor(double share) {
+    if (share >= 0.12) return {0.86f, 0.88f, 0.92f, 1.0f};
+    if (share >= 0.055) return {0.35f, 0.7f, 1.0f, 1.0f};
+    return {1.0f, 0.78f, 0.2f, 1.0f};
+}
+
 void Card::UpdateCrad() {
     if (!cardData) return;
     CardData& c = *cardData;
@@ -54,6 +61,7 @@ void Card::UpdateCrad() {
         Background->sprite = c.Background;
         Background->color = c.BakcroundColor;
     }
+    if (Rim) Rim->color = RarityColor(EggInventory::HatchShare(c.UNIVERSAL_ID));
     const auto& texts = LangManager::localizator;
     if (NameText) NameText->text = texts.DRAGON[c.NameDragons];
 
@@ -75,6 +83,10 @@ void Card::UpdateCrad() {
         CountText->text = texts.UI[86];       // "Max. level"
     }
     if (CountFill) CountFill->fillAmount = full ? 1.0f : 0.0f;
+    if (ProgressFill) {
+        ProgressFill->color = full ? fillFull : fillNormal;
+        if (CountText) CountText->color = full ? countOnFull : countNormal;  // readable on either fill
+    }
     if (ProgressSlider) {
         ProgressSlider->minValue = 0.0f;
         ProgressSlider->maxValue = static_cast<float>(needCart);

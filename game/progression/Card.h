@@ -41,15 +41,25 @@ public:
 
     // Widget parts (editor-set; each may be missing).
     eng::Ref<eng::Image> DragonPrewie, Background;
+    eng::Ref<eng::Image> Rim;    // the frame, in the colour of how rarely eggs hatch the dragon
     eng::Ref<eng::Text> NameText, LevelText, CountText;
     eng::Ref<eng::GameObject> DefultLevel, MaxLevel;  // level badges
     eng::Ref<eng::Image> CountFill;                  // counter background: normal or full
     eng::Ref<eng::Slider> ProgressSlider;
+    // The duplicates bar's fill: its normal colour, and the one it takes when
+    // the card can be improved or is at the maximum level.
+    eng::Ref<eng::Image> ProgressFill;
+    eng::Color fillNormal{0.35f, 0.85f, 1.0f, 1.0f}, fillFull{1.0f, 0.83f, 0.25f, 1.0f};
+    eng::Color countNormal = eng::Color::white, countOnFull{0.22f, 0.12f, 0.02f, 1.0f};  // the counter over it
     eng::Ref<eng::GameObject> Info, InfoSet;         // the card menus
     // Each menu's entries: information, or improve when the card can be improved.
     std::vector<eng::Ref<eng::GameObject>> InfBt, UpgdbleButton;
 
     static void ComputeStats(CardData& card);
+    // The rim's colour for a hatch share (EggInventory::HatchShare): silver
+    // for the common dragons (12 in 100 and more), blue for the rarer (5.5 in
+    // 100 and more), gold for the rarest.
+    static eng::Color RarityColor(double share);
     static int NeedCart(int level) { return 15 * level; }
     // Crystals for the next level: 15 × need + 2255 × L (= 2480 × L).
     static int UpgradePrice(int need, int level) { return 15 * need + 2255 * level; }

@@ -67,14 +67,6 @@ void Show(const eng::Ref<eng::GameObject>& o, bool on) {
 
 DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
 
-// The shell colour of each kind (fiery, purple, blue, green), so eggs differ
-// at a glance beside their pictures.
-eng::Color ShellColor(int kind) {
-    static const eng::Color colors[4] = {{1.0f, 0.55f, 0.2f, 1}, {0.72f, 0.45f, 1.0f, 1}, {0.4f, 0.72f, 1.0f, 1},
-                                         {0.45f, 0.88f, 0.45f, 1}};
-    return kind >= 0 && kind < 4 ? colors[kind] : eng::Color::white;
-}
-
 } // namespace
 
 EggItem EggInventory::EggGiveItem(const DataPlayer::Egg& s) const {
@@ -142,7 +134,7 @@ void EggInventory::UpdateTime(double time) {
             ic->gameObject()->SetActive(occupied);
             if (occupied) {
                 ic->sprite = EggGiveItem(e).icon;
-                ic->color = ShellColor(e.UNIVERSAL_ID);
+                ic->color = eng::Color::white;
             }
         }
         if (occupied && e.time <= 0.0) {
@@ -165,7 +157,7 @@ void EggInventory::StartFlight(eng::Transform* egg, eng::Transform* target, floa
 }
 
 void EggInventory::Update() {
-    if (MovingT && MoveCard) flight::Step(MoveCard.get(), MovingPoint, speedMove * eng::Time::unscaledDeltaTime());
+    if (MovingT && MoveCard) flight::Glide(MoveCard.get(), MovingPoint, speedMove, eng::Time::unscaledDeltaTime());
 }
 
 void EggInventory::TakeCard(int id, EggUI* car) {
@@ -242,6 +234,18 @@ std::shared_ptr<CardData> EggInventory::DrawCard(const DataPlayer::Egg& eg, eng:
     return carts[static_cast<std::size_t>(rng.Range(0, static_cast<int>(carts.size())))];
 }
 
+double EggInventory::HatchShare(int id) {
+    if (EggsStructPrefab.empty()) return 0.0;
+    double sum = 0.0;
+    for (const EggItem& kind : EggsStructPrefab) {
+        if (kind.carts.empty()) continue;
+        int hits = 0;
+        for (const auto& c : kind.carts) hits += c && c->UNIVERSAL_ID == id ? 1 : 0;
+        sum += static_cast<double>(hits) / static_cast<double>(kind.carts.size());
+    }
+    return sum / static_cast<double>(EggsStructPrefab.size());
+}
+
 void EggInventory::GrantDuplicate(const CardData& card) {
     DataPlayer* rec = Record();
     if (!rec) return;
@@ -257,14 +261,17 @@ void EggInventory::ShowReveal(const DataPlayer::Egg& eg, const CardData& card) {
     const EggItem kind = EggGiveItem(eg);
     if (RevealBackground) {
         RevealBackground->material = kind.OpenGradient;
-        RevealBackground->color = card.BakcroundColor;
+        // The dragon's colour, deep, so its card stands out in front.
+        const eng::Color& c = card.BakcroundColor;
+        RevealBackground->color = {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f};
     }
     if (RevealDragon) {
         RevealDragon->sprite = card.DragonPrewie;
-        RevealDragon->color = ShellColor(eg.UNIVERSAL_ID);
+        RevealDragon->color = eng::Color::white;
     }
     if (RevealName) RevealName->text = LangManager::localizator.DRAGON[card.NameDragons];
     Show(IEOpenEggObj, true);
+    if (onRevealShown) onRevealShown(eg, card);
 }
 
 void EggInventory::OpenEgg(const DataPlayer::Egg& eg) {
@@ -405,7 +412,7 @@ void EggUI::OutputGlobal() { OpenMenus::OutputBlock(); }
 void EggUI::UpdateCrad() {
     if (Icon) {
         Icon->sprite = cardData.icon;
-        Icon->color = ShellColor(cardData.UNIVERSAL_ID);
+        Icon->color = eng::Color::white;
     }
     if (Background) Background->sprite = cardData.Background;
     if (NameText) NameText->text = LangManager::localizator.EGGS[cardData.NameEgg];

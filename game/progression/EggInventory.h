@@ -117,6 +117,8 @@ public:
     std::function<void()> HideMusicOutput;
     std::function<void()> onClick;
     std::function<void(int seat)> onSeatChosen;        // a seat button was pressed (the tutorial listens)
+    // The reveal window was shown for this egg and card (its animation starts).
+    std::function<void(const DataPlayer::Egg&, const CardData&)> onRevealShown;
     std::function<bool()> runInProgress;               // the autosave waits while it says so
     std::function<void(const std::string&, const std::string&, int, int, std::function<void(int, SafeInt)>, int)> BuyItem;
 
@@ -132,6 +134,9 @@ public:
     eng::Routine IESWAP(int seat);
     void OffTakeCard();
     void ButtonOpenEgg(int id);
+    // The chance that an egg of a random kind hatches dragon `id`: the mean
+    // over the kinds of its share of each kind's list (0 when no kind lists it).
+    static double HatchShare(int id);
     // Picks the hatched card of egg `eg` by its kind's weighted list (null: no kind).
     static std::shared_ptr<CardData> DrawCard(const DataPlayer::Egg& eg, eng::Random& rng);
     // Adds one duplicate of `card` to the record.

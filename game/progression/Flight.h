@@ -4,7 +4,7 @@
 //
 //   dl::flight::Lift(card->transform(), TakeTransform.get());   // under the take layer, 1.05×, no taps
 //   MovingPoint = dl::flight::CentreIn(target, TakeTransform.get());
-//   dl::flight::Step(MoveCard.get(), MovingPoint, speedMove * dt);  // each frame
+//   dl::flight::Glide(MoveCard.get(), MovingPoint, speedMove, dt);  // each frame, eased
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -20,5 +20,9 @@ eng::Vec2 CentreIn(const eng::Transform* of, const eng::Transform* in);
 void Lift(eng::Transform* widget, eng::Transform* take);
 // One frame of the flight: at most `step` pixels towards `target`.
 void Step(eng::Transform* widget, eng::Vec2 target, float step);
+// One frame of the eased flight at about `speed` pixels a second over `dt`
+// seconds: fast at first, slowing into the target, always arriving; the
+// widget is held a little larger while it is far from it (1.05 at the end).
+void Glide(eng::Transform* widget, eng::Vec2 target, float speed, float dt);
 
 } // namespace dl::flight

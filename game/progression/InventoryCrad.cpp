@@ -179,7 +179,7 @@ void InventoryCrad::StartFlight(eng::Transform* card, eng::Transform* target, fl
 }
 
 void InventoryCrad::Update() {
-    if (MovingT && MoveCard) flight::Step(MoveCard.get(), MovingPoint, speedMove * eng::Time::unscaledDeltaTime());
+    if (MovingT && MoveCard) flight::Glide(MoveCard.get(), MovingPoint, speedMove, eng::Time::unscaledDeltaTime());
 }
 
 void InventoryCrad::TakeCard(int id, Card* car) {
@@ -250,7 +250,8 @@ void InventoryCrad::FillInfo() {
     set(InfoSpeed, num(c.Speed) + " Секунд");   // the same word in both languages
     set(InfoSuper, num(c.SuperSpecial) + " " + dragon[c.AddText]);
     set(InfoReader, dragon[c.Reader]);
-    if (InfoTint) InfoTint->color = c.BakcroundColor;
+    // The dragon's colour, deep: the popup's light texts stay readable on it.
+    if (InfoTint) InfoTint->color = {c.BakcroundColor.r * 0.4f, c.BakcroundColor.g * 0.4f, c.BakcroundColor.b * 0.4f, 1.0f};
     if (InfoIcon) InfoIcon->sprite = c.IconSuperSpec;
     const int level = c.Level;
     IntUpdrade = Card::UpgradePrice(Needk, level);

@@ -15,13 +15,16 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/WindowStack.h"
 #include "game/audio/MusicController.h"
+#include "game/content/CollectionArt.h"
 #include "game/director/GameMeneger.h"
 #include "game/localization/LangManager.h"
 #include "game/missions/MissonGUI.h"
 #include "game/progression/Card.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
+#include "game/scenes/CollectionKeys.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/screens/HatchReveal.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -63,26 +66,43 @@ eng::Template CardTemplate() {
     return eng::Template(
         [](eng::World& w) {
             eng::GameObject* root = eng::CreateUIObject(w, "Card", nullptr, {180, 240});
-            root->AddComponent<eng::Image>()->color = {0.18f, 0.14f, 0.26f, 0.95f};
+            // The face: "card_background" tinted with the dragon's colour (UpdateCrad).
+            auto* face = root->AddComponent<eng::Image>();
+            face->sprite = "card_background";
+            face->color = {0.18f, 0.14f, 0.26f, 0.95f};
             auto* card = root->AddComponent<Card>();
             eng::Ref<Card> self(card);
             root->AddComponent<eng::Button>()->onClick.AddListener([self] { if (self) self->Tap(); });
-            card->Background = root->GetComponent<eng::Image>();
-            eng::Image* glow = Picture(w, "Tint", root, {0.5f, 0.62f}, {0, 0}, {150, 130}, {1, 1, 1, 0.25f});
+            card->Background = face;
+            card->Rim = Picture(w, "Rim", root, {0.5f, 0.5f}, {0, 0}, {180, 240}, Color::white);
+            card->Rim->sprite = "card_rim";
+            card->Rim->raycastTarget = false;
+            eng::Image* glow = Picture(w, "Tint", root, {0.5f, 0.6f}, {0, 0}, {176, 150}, {1, 1, 1, 0.5f});
+            glow->sprite = "hatch_glow";
             glow->raycastTarget = false;
-            card->DragonPrewie = Picture(w, "DragonPrewie", root, {0.5f, 0.62f}, {0, 0}, {120, 110}, {1, 1, 1, 0.9f});
+            card->DragonPrewie = Picture(w, "DragonPrewie", root, {0.5f, 0.6f}, {0, 0}, {170, 160}, Color::white);
             card->DragonPrewie->raycastTarget = false;
-            card->NameText = Label(w, "NameText", root, "", {0.5f, 0.3f}, {0, 0}, {176, 40}, 24);
-            eng::GameObject* badge = Panel(w, "DefultLevel", root, {0.14f, 0.9f}, {0.14f, 0.9f}, {0, 0}, {44, 40}, kAccentDark);
+            card->DragonPrewie->preserveAspect = true;
+            eng::GameObject* strip = Panel(w, "NameStrip", root, {0.5f, 0.28f}, {0.5f, 0.28f}, {0, 0}, {172, 38}, {0, 0, 0, 0.42f});
+            strip->GetComponent<eng::Image>()->raycastTarget = false;
+            card->NameText = Label(w, "NameText", root, "", {0.5f, 0.28f}, {0, 0}, {172, 38}, 21, Color::white);
+            card->NameText->wrap = false;  // the longest names on one line
+            eng::GameObject* badge = Panel(w, "DefultLevel", root, {0.16f, 0.88f}, {0.16f, 0.88f}, {0, 0}, {50, 50}, kAccentDark);
+            badge->GetComponent<eng::Image>()->sprite = "card_badge";
             badge->GetComponent<eng::Image>()->raycastTarget = false;
             card->DefultLevel = badge;
-            eng::GameObject* maxBadge = Panel(w, "MaxLevel", root, {0.14f, 0.9f}, {0.14f, 0.9f}, {0, 0}, {44, 40}, kGold);
+            eng::GameObject* maxBadge = Panel(w, "MaxLevel", root, {0.16f, 0.88f}, {0.16f, 0.88f}, {0, 0}, {50, 50},
+                                              {0.85f, 0.5f, 0.08f, 1.0f});
+            maxBadge->GetComponent<eng::Image>()->sprite = "card_badge";
             maxBadge->GetComponent<eng::Image>()->raycastTarget = false;
             maxBadge->SetActive(false);
             card->MaxLevel = maxBadge;
-            card->LevelText = Label(w, "LevelText", root, "", {0.14f, 0.9f}, {0, 0}, {44, 40}, 26, Color::white);
-            card->ProgressSlider = Bar(w, "ProgressSlider", root, {0.5f, 0.14f}, {0, 0}, {160, 26}, {0.35f, 0.85f, 1.0f, 1.0f}, 15);
-            card->CountText = Label(w, "CountText", root, "", {0.5f, 0.14f}, {0, 0}, {176, 30}, 18);
+            card->LevelText = Label(w, "LevelText", root, "", {0.16f, 0.88f}, {0, 0}, {50, 50}, 26, Color::white);
+            // The duplicates bar: toward the next level; gold once it is full.
+            card->ProgressSlider = Bar(w, "ProgressSlider", root, {0.5f, 0.11f}, {0, 0}, {164, 30}, card->fillNormal, 15);
+            if (eng::Transform* fill = card->ProgressSlider->transform()->Find("Fill"))
+                card->ProgressFill = fill->gameObject()->GetComponent<eng::Image>();
+            card->CountText = Label(w, "CountText", root, "", {0.5f, 0.11f}, {0, 0}, {176, 30}, 16, Color::white);
             for (const char* menuName : {"Info", "InfoSet"}) {
                 const bool other = std::string(menuName) == "Info";
                 eng::GameObject* menu = Fill(w, menuName, root, kMenuColor);
@@ -157,6 +177,7 @@ void BuildSquad(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::Wind
     inv.InfoTint->raycastTarget = false;
     inv.InfoTitle = Label(w, "InfoTitle", info, "", {0.5f, 0.93f}, {0, 0}, {900, 90}, 64, kGold);
     inv.InfoCardSlot = Panel(w, "InfoCardSlot", info, {0.25f, 0.72f}, {0.25f, 0.72f}, {0, 0}, {180, 240})->transform();
+    inv.InfoCardSlot->SetLocalScale({1.3f, 1.3f, 1.0f});
     auto stat = [&](const std::string& name, int row, float y, eng::Ref<eng::Text>& value) {
         if (row >= 0) Bind(Label(w, name + "Name", info, "", {0.68f, y}, {-120, 0}, {260, 60}, 34, {0.8f, 0.8f, 0.9f, 1}), row);
         value = Label(w, name, info, "", {0.68f, y}, {140, 0}, {300, 60}, 38);
@@ -197,12 +218,16 @@ eng::Template EggTemplate() {
     return eng::Template(
         [](eng::World& w) {
             eng::GameObject* root = eng::CreateUIObject(w, "Egg", nullptr, {180, 220});
-            root->AddComponent<eng::Image>()->color = {0.16f, 0.13f, 0.22f, 0.95f};
+            auto* face = root->AddComponent<eng::Image>();
+            face->sprite = "card_background";
+            face->color = {0.2f, 0.16f, 0.3f, 0.95f};
             auto* egg = root->AddComponent<EggUI>();
             eng::Ref<EggUI> self(egg);
             root->AddComponent<eng::Button>()->onClick.AddListener([self] { if (self) self->Tap(); });
-            egg->Background = root->GetComponent<eng::Image>();
-            egg->Icon = Picture(w, "Icon", root, {0.5f, 0.6f}, {0, 0}, {100, 130}, {1.0f, 0.95f, 0.85f, 1});
+            // The kind's glow (UpdateCrad puts the kind's Background on it) behind its egg.
+            egg->Background = Picture(w, "Glow", root, {0.5f, 0.6f}, {0, 0}, {180, 180}, {1, 1, 1, 0.8f});
+            egg->Background->raycastTarget = false;
+            egg->Icon = Picture(w, "Icon", root, {0.5f, 0.6f}, {0, 0}, {105, 140}, Color::white);
             egg->Icon->raycastTarget = false;
             egg->NameText = Label(w, "NameText", root, "", {0.5f, 0.15f}, {0, 0}, {176, 40}, 26);
             eng::GameObject* menu = Fill(w, "Info", root, kMenuColor);
@@ -228,6 +253,12 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     if (!page) return;
     eggs.inventoryCrad = p.inventory;
     eggs.EggPrefab = EggTemplate();
+    // The egg kinds' pictures need the kinds (the results and the level-up share them).
+    if (eggs.EgsssPrefab.empty()) {
+        eggs.EgsssPrefab = EggInventory::LoadKinds(InventoryCrad::cardsDragonsUNIVERSALPREFAB);
+        EggInventory::EggsStructPrefab = eggs.EgsssPrefab;
+    }
+    content::EnsureEggTextures(eggs.EgsssPrefab);
     eggs.timeOpenInstatiate = EggInventory::LoadIncubation();
     EggInventory::timeOpenn = eggs.timeOpenInstatiate;
 
@@ -236,6 +267,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
         const float x = -330.0f + 330.0f * static_cast<float>(i);
         eng::GameObject* seat = Panel(w, "Seat" + std::to_string(i), page, {0.5f, 0.72f}, {0.5f, 0.72f}, {x, 0}, {300, 380},
                                       Color::white);
+        seat->GetComponent<eng::Image>()->sprite = "card_background";
         eggs.Lot.emplace_back(seat->GetComponent<eng::Image>());
         eng::Image* ic = Picture(w, "SeatIcon", seat, {0.5f, 0.62f}, {0, 0}, {140, 180}, {1, 1, 1, 1});
         ic->raycastTarget = false;
@@ -283,16 +315,40 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     menu->SetActive(false);
     eggs.ItemCardMenu = menu;
 
-    // The hatch reveal: a burst of light behind the dragon, its name, the
-    // sequence's counter and its skip.
+    // The hatch reveal: the egg bursts in light and the dragon's card flips
+    // in (HatchReveal), its name under it; the sequence's counter and its skip.
     eng::GameObject* reveal = ModalWindow(w, "IEOpenEggObj", canvas, {960, 1200});
     eggs.RevealBackground = Picture(w, "OpenGradient", reveal, {0.5f, 0.5f}, {0, 0}, {960, 1200}, {1, 1, 1, 0.3f});
     eggs.RevealBackground->raycastTarget = false;
-    eng::Image* burst = Picture(w, "Burst", reveal, {0.5f, 0.58f}, {0, 0}, {640, 640}, {1.0f, 0.92f, 0.6f, 0.35f});
-    burst->raycastTarget = false;
-    eggs.RevealDragon = Picture(w, "RevealDragon", reveal, {0.5f, 0.58f}, {0, 0}, {380, 380}, {1, 1, 1, 1});
+    auto* fx = reveal->AddComponent<HatchReveal>();
+    auto picture = [&](const char* name, eng::GameObject* parent, Vec2 size, const char* sprite, Color color) {
+        eng::Image* i = Picture(w, name, parent, {0.5f, 0.58f}, {0, 0}, size, color);
+        i->sprite = sprite;
+        i->raycastTarget = false;
+        return i;
+    };
+    fx->rays2 = picture("Burst2", reveal, {900, 900}, "hatch_burst2", fx->raysColor);
+    fx->rays = picture("Burst", reveal, {900, 900}, "hatch_burst", fx->raysColor);
+    fx->flash = picture("Flash", reveal, {640, 640}, "hatch_glow", {1.0f, 0.97f, 0.85f, 0.0f});
+    fx->egg = picture("RevealEgg", reveal, {220, 290}, "", Color::white);
+    fx->back = picture("RevealCardBack", reveal, {360, 480}, "card_back", Color::white);
+    eng::Image* cardFace = picture("RevealCard", reveal, {360, 480}, "card_background", Color::white);
+    fx->face = cardFace;
+    fx->card = cardFace->gameObject();
+    eng::Image* cardGlow = Picture(w, "Tint", cardFace->gameObject(), {0.5f, 0.55f}, {0, 0}, {340, 320}, {1, 1, 1, 0.55f});
+    cardGlow->sprite = "hatch_glow";
+    cardGlow->raycastTarget = false;
+    eggs.RevealDragon = Picture(w, "RevealDragon", cardFace->gameObject(), {0.5f, 0.55f}, {0, 0}, {340, 340}, Color::white);
     eggs.RevealDragon->raycastTarget = false;
-    eggs.RevealName = Label(w, "RevealName", reveal, "", {0.5f, 0.27f}, {0, 0}, {900, 110}, 80, kGold);
+    eggs.RevealDragon->preserveAspect = true;
+    eggs.RevealName = Label(w, "RevealName", reveal, "", {0.5f, 0.25f}, {0, 0}, {900, 110}, 80, kGold);
+    fx->name = eggs.RevealName;
+    eggs.onRevealShown = [moment = eng::Ref<HatchReveal>(fx)](const DataPlayer::Egg& egg, const CardData& card) {
+        if (!moment) return;
+        const auto& kinds = EggInventory::EggsStructPrefab;
+        const bool known = egg.UNIVERSAL_ID >= 0 && egg.UNIVERSAL_ID < static_cast<int>(kinds.size());
+        moment->Play(known ? kinds[static_cast<std::size_t>(egg.UNIVERSAL_ID)].icon : std::string(), card.BakcroundColor);
+    };
     eng::GameObject* counter = Panel(w, "Nubersl", reveal, {0.85f, 0.92f}, {0.85f, 0.92f}, {0, 0}, {160, 100}, kAccentDark);
     eggs.couner = Label(w, "couner", counter, "", {0.5f, 0.5f}, {0, 0}, {160, 100}, 56);
     Btn(w, "StopSee", counter, ">>", {0.5f, -0.7f}, {0, 0}, {160, 90}, kAccent, [self] { if (self) self->StopSee(); });
@@ -312,6 +368,8 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
         if (g && g->musicController) g->musicController->ChangeMusic_WithHide(clip, volume, hold);
     };
     eggs.HideMusicOutput = [g] { if (g && g->musicController) g->musicController->HideMusicOutput(); };
+    // The burst of the reveal: a sparkle of coins over the egg's jingle.
+    fx->onBurst = [g] { if (g && g->musicController) g->musicController->PlaySFX2(0, 0.5f); };
     eggs.onClick = [g] {
         if (g && g->musicController && g->musicController->ClickUI) g->musicController->ClickUI->Play();
     };
@@ -369,11 +427,15 @@ void BuildStudySteps(eng::World& w, SceneParts& p) {
 } // namespace
 
 void BuildCollection(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
+    content::EnsureCollectionArt();
     eng::WindowStack* stack = canvas->GetComponent<eng::WindowStack>();
     if (!stack) stack = canvas->AddComponent<eng::WindowStack>();
     BuildSquad(w, p, canvas, stack);
     BuildIncubator(w, p, canvas, stack);
     BuildStudySteps(w, p);
+    auto* keys = canvas->AddComponent<CollectionKeys>();
+    keys->squad = p.inventory;
+    keys->eggs = p.eggs;
 }
 
 } // namespace dl

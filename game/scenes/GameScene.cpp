@@ -10,6 +10,7 @@
 #include "game/audio/MusicController.h"
 #include "game/bot/AutoPilot.h"
 #include "game/combat/PlayerController.h"
+#include "game/content/CardPortraits.h"
 #include "game/scenes/Templates.h"
 #include "game/director/FPS.h"
 #include "game/director/GameMeneger.h"
@@ -82,6 +83,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     // The card conversions read the template list while the scene is built.
     InventoryCrad::cardsDragonsUNIVERSALPREFAB = dragons.cards;
     WireTemplates(p, dragons);
+    content::EnsureCardPortraits(dragons.cards, dragons.looks);  // the cards' pictures, once a process
     BuildSceneWorld(world, p, dragons.looks);
     BuildSceneInterface(world, p);
     BuildMissonsPage(world, p);

@@ -37,7 +37,10 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     s->xPObj = xp;
 
     eng::GameObject* egg = Panel(w, "EggObj", end, {0.5f, 0.36f}, {0.5f, 0.36f}, {0, 0}, {300, 260}, kPanelColor);
-    s->EggIcon = Picture(w, "EggIcon", egg, {0.5f, 0.58f}, {0, 0}, {150, 180}, {1.0f, 0.95f, 0.85f, 1.0f});
+    eng::Image* eggGlow = Picture(w, "EggGlow", egg, {0.5f, 0.58f}, {0, 0}, {240, 240}, {1.0f, 0.92f, 0.6f, 0.6f});
+    eggGlow->sprite = "hatch_glow";  // the collection's art (content/CollectionArt)
+    eggGlow->raycastTarget = false;
+    s->EggIcon = Picture(w, "EggIcon", egg, {0.5f, 0.58f}, {0, 0}, {135, 180}, eng::Color::white);
     Bind(Label(w, "EggLabel", egg, "", {0.5f, 0.1f}, {0, 0}, {300, 50}, 32), kEggs);
     egg->SetActive(false);
     s->EggObj = egg;

@@ -19,6 +19,7 @@
 #include "engine/services/Services.h"
 #include "platform/headless/PngWriter.h"
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/GlOffscreen.h"
 #include "platform/sdl/GlSceneRenderer.h"
 #include "platform/sdl/GlUiRenderer.h"
 #include "platform/sdl/SdlKeys.h"
@@ -51,7 +52,7 @@ public:
 
     void Attach(eng::World& world) override {
         world.SetRenderHook([this](eng::World& w) { Render(w); });
-        installed_.emplace(eng::ServiceSlots{.platform = services_.get()});
+        installed_.emplace(eng::ServiceSlots{.platform = services_.get(), .offscreen = offscreen_.get()});
         resizePending_ = true;
     }
     void Detach(eng::World& world) override {
@@ -96,6 +97,7 @@ private:
     std::optional<eng::ServiceScope> installed_;  // services_, while a world is attached
     std::unique_ptr<GlSceneRenderer> scene_;
     std::unique_ptr<GlUiRenderer> ui_;
+    std::unique_ptr<GlOffscreen> offscreen_;  // the interface's pictures of 3D models
     std::unique_ptr<GlTarget> present_;
     eng::RenderList list_;
     FrameStats stats_;
@@ -163,6 +165,7 @@ bool SdlHost::Open(std::string* error, SdlError* kind) {
     ui_ = std::make_unique<GlUiRenderer>();
     if (!ui_->Init(font, &glError)) return fail(SdlError::NoFont, glError);
     present_ = std::make_unique<GlTarget>();
+    offscreen_ = std::make_unique<GlOffscreen>();
 
     services_ = std::make_unique<SdlServices>();
     UpdateDrawableSize();
@@ -203,6 +206,7 @@ void SdlHost::Shutdown() {
     }
     // GL objects go while the context is still current.
     ui_.reset();
+    offscreen_.reset();
     scene_.reset();
     present_.reset();
     if (ttf_) TTF_Quit();

@@ -18,6 +18,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -297,6 +299,39 @@ TEST_F(SdlRenderTest, TheSunCastsShadowsWhenThePresetHasThem) {
     EXPECT_LT(brightness[0], brightness[1] * 0.7) << brightness[0] << " vs " << brightness[1];
     host_->Detach(scene);
     host_->Attach(world_);
+}
+
+TEST_F(SdlRenderTest, AnOffscreenPictureHoldsTheModelOnAClearGround) {
+    // A world of its own (not the window's), a red box filling the middle.
+    eng::World stage(eng::WorldOptions{.makeCurrent = false});
+    auto* cam = stage.CreateObject("Camera");
+    cam->transform()->SetPosition({0, 0, -6});
+    cam->transform()->LookAt(Vec3(0, 0, 0));
+    auto* c = cam->AddComponent<eng::Camera>();
+    c->clearFlags = eng::CameraClearFlags::SolidColor;
+    c->backgroundColor = Color::blue;
+    auto* box = stage.CreateObject("Box")->AddComponent<eng::MeshRenderer>();
+    box->mesh = std::make_shared<eng::Mesh>(dl::content::MakeBox({2, 2, 2}, Color::white));
+    box->material = std::make_shared<eng::Material>("Red", "Lit");
+    box->material->color = Color::red;
+    eng::RenderList list;
+    ASSERT_TRUE(eng::BuildRenderList(stage, eng::Services::graphics(), 48, 48, list));
+    eng::RenderSettings light;
+    light.ambientLight = Color::white;
+    eng::Texture picture("box_picture", 48, 48);
+    ASSERT_TRUE(eng::Services::offscreen().Render(list, light, picture));
+    EXPECT_EQ(picture.GetPixel(0, 0).a, 0.0f);  // the clear colour does not show
+    EXPECT_EQ(picture.GetPixel(47, 47).a, 0.0f);
+    const Color mid = picture.GetPixel(24, 24);
+    EXPECT_EQ(mid.a, 1.0f);
+    EXPECT_GT(mid.r, 0.5f);
+    EXPECT_LT(mid.b, 0.2f);
+    // Rows run top to bottom: a box raised into the upper half shows there.
+    box->transform()->SetPosition({0, 1.2f, 0});
+    ASSERT_TRUE(eng::BuildRenderList(stage, eng::Services::graphics(), 48, 48, list));
+    ASSERT_TRUE(eng::Services::offscreen().Render(list, light, picture));
+    EXPECT_EQ(picture.GetPixel(24, 10).a, 1.0f);
+    EXPECT_EQ(picture.GetPixel(24, 40).a, 0.0f);
 }
 
 TEST_F(SdlRenderTest, ServicesUseTheSystemClipboardAndOnlyOpenWebLinks) {

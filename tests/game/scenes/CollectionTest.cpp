@@ -6,11 +6,13 @@
 
 #include <map>
 
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/progression/Card.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
+#include "game/screens/HatchReveal.h"
 #include "game/ui/PanelMeneger.h"
 
 namespace scenetest {
@@ -256,6 +258,69 @@ TEST_F(Collection, TenEggsGrantTenDuplicatesAtOnceAndSkippingKeepsThem) {
     EXPECT_EQ(TotalDuplicates(), before + 10);
 }
 
+TEST_F(Collection, NumberKeysPlaceATakenCardOrEggAndEscapePutsItBack) {
+    EnterReturning();
+    auto press = [this](eng::Key k) {
+        world->PostInput(eng::InputEvent::KeyDown(k));
+        Advance(1.0 / 60.0);
+        world->PostInput(eng::InputEvent::KeyUp(k));
+        Advance(0.5);
+    };
+    record().cards[3].count = 2;
+    squad().Rebuild();
+    Advance(0.1);
+    squad().eggIndex(0)->TakeCard();
+    ASSERT_TRUE(squad().ItemCardMenu->activeSelf());
+    press(eng::Key::Escape);  // back to the list, nothing moved
+    EXPECT_FALSE(squad().ItemCardMenu->activeSelf());
+    EXPECT_EQ(record().cards[0].UNIVERSAL_ID, 0);
+    squad().eggIndex(0)->TakeCard();
+    press(eng::Key::Num1);
+    EXPECT_EQ(record().cards[0].UNIVERSAL_ID, 3);
+    EXPECT_FALSE(squad().ItemCardMenu->activeSelf());
+
+    record().eggs = {dl::EggInventory::EggGive(1)};
+    incubator().UpdateCards(record().eggs);
+    Advance(0.1);
+    incubator().eggIndex(0)->TakeCard();
+    press(eng::Key::Num3);
+    EXPECT_TRUE(record().EggsSiting[2].sitting);
+    EXPECT_TRUE(record().eggs.empty());
+}
+
+TEST_F(Collection, AHatchGrantsFirstThenPlaysItsMomentAndItsLockStillClears) {
+    EnterReturning();
+    const int before = TotalDuplicates();
+    incubator().OpenEgg(dl::EggInventory::EggGive(2));
+    EXPECT_EQ(TotalDuplicates(), before + 1);  // before any of the moment
+    auto* fx = incubator().IEOpenEggObj->GetComponent<dl::HatchReveal>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->egg->sprite, "egg_blue");
+
+    // The egg shakes; the card is not there yet; the lock holds the window.
+    Advance(0.3);
+    EXPECT_FALSE(fx->burst());
+    EXPECT_TRUE(fx->egg->gameObject()->activeSelf());
+    EXPECT_FALSE(fx->card->activeSelf());
+    incubator().OffBeat();
+    EXPECT_TRUE(incubator().IEOpenEggObj->activeSelf());
+
+    // Burst and flip: the face shows at full size, the egg is gone.
+    Advance(1.2);
+    EXPECT_TRUE(fx->burst());
+    EXPECT_FALSE(fx->egg->gameObject()->activeSelf());
+    ASSERT_TRUE(fx->card->activeSelf());
+    EXPECT_NEAR(fx->card->transform()->localScale().x, 1.0f, 0.02f);
+    incubator().OffBeat();  // 1.5 s: still locked
+    EXPECT_TRUE(incubator().IEOpenEggObj->activeSelf());
+
+    Advance(dl::EggInventory::kHatchLock - 1.5 + 0.1);
+    EXPECT_FALSE(incubator().m);
+    incubator().OffBeat();
+    EXPECT_FALSE(incubator().IEOpenEggObj->activeSelf());
+    EXPECT_EQ(TotalDuplicates(), before + 1);
+}
+
 TEST(EggDraw, ADragonListedTwiceHatchesAboutTwiceAsOften) {
     const auto dragons = dl::DragonTemplates::Load().cards;
     dl::EggInventory::EggsStructPrefab = dl::EggInventory::LoadKinds(dragons);
@@ -269,6 +334,13 @@ TEST(EggDraw, ADragonListedTwiceHatchesAboutTwiceAsOften) {
     EXPECT_NEAR(hits[7] / 4000.0, 0.25, 0.03);
     egg.UNIVERSAL_ID = 99;
     EXPECT_EQ(dl::EggInventory::DrawCard(egg, rng), nullptr);
+
+    // The share a random egg hatches, which the card's rim shows: Ralyon is
+    // 2 of 5 fiery and 1 of 4 blue, Orlangur 1 of 5 fiery alone.
+    EXPECT_DOUBLE_EQ(dl::EggInventory::HatchShare(0), (0.4 + 0.25) / 4);
+    EXPECT_DOUBLE_EQ(dl::EggInventory::HatchShare(9), 0.2 / 4);
+    EXPECT_DOUBLE_EQ(dl::EggInventory::HatchShare(42), 0.0);
+    EXPECT_NE(dl::Card::RarityColor(dl::EggInventory::HatchShare(0)), dl::Card::RarityColor(dl::EggInventory::HatchShare(9)));
     dl::EggInventory::EggsStructPrefab.clear();
 }
 
