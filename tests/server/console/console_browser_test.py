@@ -25,6 +25,7 @@ import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions as EC
 from selenium.webdriver.support.ui import WebDriverWait
@@ -77,9 +78,17 @@ class Console:
     def find(self, element_id):
         return self.wait.until(EC.visibility_of_element_located((By.ID, element_id)))
 
-    def text_is(self, element_id, text):
-        self.wait.until(EC.text_to_be_present_in_element((By.ID, element_id), text))
-        return self.driver.find_element(By.ID, element_id).text
+    def text_is(self, element_id, text, whole=False):
+        """Waits until the element's text holds `text` (or is it, when
+        `whole`); the page redraws its views, so an element found may be gone
+        the next moment and is looked up afresh each time."""
+        def found(driver):
+            try:
+                now = driver.find_element(By.ID, element_id).text
+            except (NoSuchElementException, StaleElementReferenceException):
+                return False
+            return now if (now == text if whole else text in now) else False
+        return self.wait.until(found)
 
     def title(self, text):
         self.wait.until(EC.text_to_be_present_in_element((By.ID, "page-title"), text))
@@ -162,15 +171,14 @@ def walk(base, console, probe_args):
         assert "Ragnar@7" in results.text, results.text
         console.shot("03-player-search")
         results.find_element(By.TAG_NAME, "a").click()
-        console.text_is("player-name", "Ragnar@7")
+        console.text_is("player-name", "Ragnar@7", whole=True)
         assert '"Level": 7' in console.find("online-record").text
         console.shot("04-player")
 
         # A ban with its reason; the game's next login takes it over.
         console.type("ban-reason", "speed hack")
         console.click("ban-submit")
-        console.text_is("player-banned", "blocked")
-        assert "not" not in console.find("player-banned").text
+        console.text_is("player-banned", "blocked", whole=True)
         again = json.loads(run(probe_args + ["5"]).stdout)
         assert again["ban"] is True, again
         console.shot("05-player-banned")
@@ -179,7 +187,7 @@ def walk(base, console, probe_args):
         player_id = console.driver.current_url.rsplit("/", 1)[1]
         assert console.fetch("POST", "players/%s/unban" % player_id, "forged") == 403
         console.driver.refresh()
-        console.text_is("player-banned", "blocked")
+        console.text_is("player-banned", "blocked", whole=True)
 
         # The required version, through its confirmation.
         console.go("title-data")
@@ -189,7 +197,7 @@ def walk(base, console, probe_args):
         assert "to 2.0.0" in console.find("confirm-text").text
         console.shot("06-title-data-confirm")
         console.click("confirm-yes")
-        console.text_is("version-now", "2.0.0")
+        console.text_is("version-now", "2.0.0", whole=True)
         status, ticket = call(base, "POST", "/v1/client/login-custom-id",
                               {"title_id": "dragonlanes", "custom_id": "CONSOLECHECK", "create_account": True})
         assert status == 200
