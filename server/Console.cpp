@@ -159,6 +159,7 @@ void Console::Handle(const HttpRequest& req, HttpResponse& res) {
             if (at.size() == 1 && at[0] == "title-data" && get) return TitleData(res);
             if (at.size() == 2 && at[0] == "title-data" && post) return SetTitleData(req, s, at[1], res);
             if (at.size() == 1 && at[0] == "audit" && get) return Audit(req, res);
+            if (at.size() == 2 && at[0] == "platform-accounts" && get) return CloudSave(at[1], res);
             throw ApiError(404, "not_found", "no such console call");
         },
         res);
@@ -405,6 +406,24 @@ void Console::SetTitleData(const HttpRequest& req, const Session& s, const std::
     }
     Record(s, "title_data", key, before.dump(), json(value).dump());
     TitleData(res);
+}
+
+// The game keeps its one cloud save under this name.
+constexpr const char* kCloudSaveName = "manifest";
+
+void Console::CloudSave(const std::string& platformAccount, HttpResponse& res) {
+    if (!IsKeyName(platformAccount)) throw ApiError(404, "account_not_found", "no platform account has this name");
+    const auto account = store_.FindPlatformAccount(platformAccount);
+    if (!account) throw ApiError(404, "account_not_found", "no platform account has this name");
+    const auto game = store_.GetSavedGame(account->id, kCloudSaveName);
+    json saved = nullptr;
+    if (game)
+        saved = {{"played_time_ms", game->playedTimeMs},
+                 {"description", game->description},
+                 {"modified", Iso(game->modifiedMs)},
+                 {"version", game->version},
+                 {"bytes", game->data.size()}};
+    Answer(res, 200, {{"account", account->name}, {"saved_game", saved}});
 }
 
 void Console::Audit(const HttpRequest& req, HttpResponse& res) {

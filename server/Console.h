@@ -76,6 +76,7 @@ private:
     void TitleData(HttpResponse& res);
     void SetTitleData(const HttpRequest& req, const Session& s, const std::string& key, HttpResponse& res);
     void Audit(const HttpRequest& req, HttpResponse& res);
+    void CloudSave(const std::string& platformAccount, HttpResponse& res);
 
     // The caller's session; throws 401 without a live one.
     Session Authenticate(const HttpRequest& req);

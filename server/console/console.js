@@ -213,6 +213,19 @@ async function playerPage(id) {
         { title: "Reached", cell: (s) => when(s.updated) },
         { title: "", cell: (s) => (s.season ? el("a", { href: "#/leaderboard?season=" + s.season + "&player=" + p.player_id, text: "show on the board" }) : "") },
       ], p.statistics);
+  const device = el("input", { id: "cloud-account", required: true, maxlength: "64", placeholder: "device-…" });
+  const cloudResult = el("p", { id: "cloud-result", "aria-live": "polite" });
+  const cloudForm = el("form", { onsubmit: async (e) => {
+      e.preventDefault();
+      try {
+        const c = await api("GET", "platform-accounts/" + encodeURIComponent(device.value.trim()));
+        cloudResult.textContent = c.saved_game === null ? "The account " + c.account + " has no cloud save yet."
+          : "Played " + formatPlayed(c.saved_game.played_time_ms) + " (" + c.saved_game.played_time_ms + " ms); " +
+            c.saved_game.description + "; written " + when(c.saved_game.modified) + ", version " + c.saved_game.version + ".";
+      } catch (err) { cloudResult.textContent = err.message; }
+    } },
+    field("cloud-account", "Platform account of the player's device (its <data-dir>/platform-account)", device),
+    el("button", { id: "cloud-submit", type: "submit", text: "Show the saved game" }));
   const history = p.history.length === 0 ? el("p", { class: "empty", text: "No changes made from the console." })
     : auditTable(p.history);
   setPage("Player " + (p.display_name || p.player_id), facts,
@@ -222,6 +235,7 @@ async function playerPage(id) {
     el("pre", { id: "online-record", text: record }),
     p.online_record_updated ? el("p", {}, "Last written ", when(p.online_record_updated), ".") : null,
     el("h3", { text: "Statistics per season" }), stats,
+    el("h3", { text: "Cloud save: played time" }), cloudForm, cloudResult,
     el("h3", { text: "Changes made from the console" }), history);
 }
 

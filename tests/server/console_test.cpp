@@ -204,6 +204,22 @@ TEST_F(ConsoleTest, BoardsPageAndJumpToAPlayer) {
     EXPECT_EQ(ConsoleGet(s, "leaderboard?max=1000").status, 400);
 }
 
+TEST_F(ConsoleTest, ACloudSavesPlayedTimeByItsPlatformAccount) {
+    const std::string platform = PlatformTicket("device-1");
+    const Session s = SignedIn();
+    EXPECT_TRUE(ConsoleGet(s, "platform-accounts/device-1").body["saved_game"].is_null()) << "nothing saved yet";
+    ASSERT_EQ(Put("/v1/platform/saved-games/manifest",
+                  {{"data_base64", "AAEC"}, {"played_time_ms", 5400000}, {"description", "Saved game at noon"}}, platform)
+                  .status,
+              200);
+    const auto saved = ConsoleGet(s, "platform-accounts/device-1").body["saved_game"];
+    EXPECT_EQ(saved["played_time_ms"], 5400000);
+    EXPECT_EQ(saved["version"], 1);
+    EXPECT_EQ(saved["bytes"], 3);
+    EXPECT_EQ(ConsoleGet(s, "platform-accounts/device-2").Code(), "account_not_found");
+    EXPECT_EQ(ToReply(http->Get("/admin/api/platform-accounts/device-1")).status, 401);
+}
+
 TEST(Seasons, BoundariesAndNames) {
     struct Case {
         std::int64_t nowMs;

@@ -130,6 +130,7 @@ def main():
         statistic = season_statistic(time.time())
         run([server_binary, "--database", database, "admin-user", "add", "alice"], input=PASSWORD + "\n")
         run([server_binary, "--database", database, "bulk-load", statistic, "120", "--prefix", "bot"])
+        device_secret = run([server_binary, "--database", database, "add-platform-account", "device-ragnar"]).stdout.strip()
         server = subprocess.Popen([server_binary, "--listen", "127.0.0.1:0", "--database", database,
                                    "--log-level", "warning"], stdout=subprocess.PIPE, text=True)
         try:
@@ -139,6 +140,13 @@ def main():
             probe_args = [probe, base, PLAYER, "Ragnar", "7", statistic]
             first = json.loads(run(probe_args + ["5"]).stdout)
             assert first == {"ban": False, "released": True}, first
+            # The device's cloud save, as the game's platform services write it.
+            status, signed = call(base, "POST", "/v1/platform/sign-in", {"account": "device-ragnar", "secret": device_secret})
+            assert status == 200, signed
+            status, _ = call(base, "PUT", "/v1/platform/saved-games/manifest",
+                             {"data_base64": "AAEC", "played_time_ms": 5400000, "description": "Saved game at noon"},
+                             headers={"Authorization": "Bearer " + signed["platform_ticket"]})
+            assert status == 200
             walk(base, Console(base, shots), probe_args)
         finally:
             server.terminate()
@@ -173,6 +181,9 @@ def walk(base, console, probe_args):
         results.find_element(By.TAG_NAME, "a").click()
         console.text_is("player-name", "Ragnar@7", whole=True)
         assert '"Level": 7' in console.find("online-record").text
+        console.type("cloud-account", "device-ragnar")
+        console.click("cloud-submit")
+        console.text_is("cloud-result", "Played 1 h 30 min")
         console.shot("04-player")
 
         # A ban with its reason; the game's next login takes it over.
