@@ -37,6 +37,13 @@ std::string Admin::AddPlatformAccount(const std::string& name) {
     return secret;
 }
 
+void Admin::AddStaffUser(const std::string& name, const std::string& password) {
+    if (!IsKeyName(name)) throw AdminError("staff names must match [A-Za-z0-9_.-]{1,64}");
+    if (password.size() < 12 || password.size() > 256) throw AdminError("passwords are 12 to 256 bytes long");
+    if (!store_.CreateStaffUser(name, HashSecret(password, secretIterations_), clock_.NowMs()))
+        throw AdminError("a staff account named \"" + name + "\" exists already");
+}
+
 std::string Admin::Players(std::size_t limit) const {
     std::ostringstream out;
     out << "player_id\tcustom_id\tdisplay_name\tban\tscore_add\tcreated\n";

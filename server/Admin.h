@@ -38,6 +38,9 @@ public:
     // Creates a platform account and returns its generated secret; only the
     // secret's salted hash is kept.
     std::string AddPlatformAccount(const std::string& name);
+    // Creates a console staff account; only the password's salted PBKDF2
+    // hash is kept. Passwords are 12 to 256 bytes.
+    void AddStaffUser(const std::string& name, const std::string& password);
     // A table of players (player id, custom id, display name, flags).
     std::string Players(std::size_t limit) const;
     // The top of a statistic's leaderboard as a table.

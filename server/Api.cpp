@@ -1,6 +1,8 @@
 #include "server/Api.h"
 
 #include "server/ApiError.h"
+#include "server/Console.h"
+#include "server/JsonAnswer.h"
 #include "server/Crypto.h"
 #include "server/Log.h"
 #include "server/OnlineRecord.h"
@@ -26,75 +28,9 @@ constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kMaxPlayedTimeMs = std::int64_t{1} << 53; // exact in every JSON reader
 
-void Answer(Res& res, int status, const json& body) {
-    res.status = status;
-    res.contentType = "application/json";
-    res.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-void AnswerError(Res& res, int status, const std::string& code, const std::string& message) {
-    Answer(res, status, json{{"error", {{"code", code}, {"message", message}}}});
-}
-
-// Runs a handler, turning its failures into error answers.
-template <class F>
-void RunGuarded(F handler, Res& res) {
-    try {
-        handler();
-    } catch (const ApiError& e) {
-        AnswerError(res, e.status, e.code, e.what());
-        if (e.retryAfterSeconds > 0) res.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds));
-    } catch (const StoreError& e) {
-        Log::Error(std::string("store: ") + e.what());
-        AnswerError(res, 500, "internal", "the service could not complete the call");
-    } catch (const std::exception& e) {
-        Log::Error(std::string("handler: ") + e.what());
-        AnswerError(res, 500, "internal", "the service could not complete the call");
-    }
-}
-
 } // namespace
 
 namespace {
-
-json ParseObject(const std::string& text) {
-    json body = json::parse(text, nullptr, false);
-    if (body.is_discarded()) throw ApiError(400, "malformed_json", "the body is not valid JSON");
-    if (!body.is_object()) throw ApiError(400, "malformed_json", "the body must be a JSON object");
-    return body;
-}
-
-const json& Field(const json& body, const char* name) {
-    const auto it = body.find(name);
-    if (it == body.end() || it->is_null()) throw BadRequest(std::string(name) + ": required");
-    return *it;
-}
-
-std::string StringField(const json& body, const char* name) {
-    const json& v = Field(body, name);
-    if (!v.is_string()) throw BadRequest(std::string(name) + ": must be a string");
-    return v.get<std::string>();
-}
-
-std::int64_t IntegerField(const json& v, const std::string& name, std::int64_t min, std::int64_t max) {
-    if (!v.is_number_integer()) throw BadRequest(name + ": must be an integer");
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
-        throw BadRequest(name + ": out of range");
-    const std::int64_t value = v.get<std::int64_t>();
-    if (value < min || value > max)
-        throw BadRequest(name + ": must be between " + std::to_string(min) + " and " + std::to_string(max));
-    return value;
-}
-
-std::int64_t QueryInteger(const HttpRequest& req, const char* name, std::int64_t fallback, std::int64_t min,
-                          std::int64_t max) {
-    if (!req.HasParam(name)) return fallback;
-    const auto value = ParseInteger(req.Param(name), min, max);
-    if (!value)
-        throw BadRequest(std::string(name) + ": must be an integer from " + std::to_string(min) + " to " +
-                         std::to_string(max));
-    return *value;
-}
 
 std::string QueryStatistic(const HttpRequest& req) {
     if (!req.HasParam("statistic")) throw BadRequest("statistic: required");
@@ -133,7 +69,30 @@ Api::Api(Store& store, const Clock& clock, const ServerOptions& options)
       clock_(clock),
       options_(options),
       logins_(clock, options.loginLimit),
-      dummySecret_(HashSecret(NewToken(), options.secretIterations)) {}
+      dummySecret_(HashSecret(NewToken(), options.secretIterations)),
+      console_(std::make_unique<Console>(store, clock, options)) {}
+
+Api::~Api() = default;
+
+void Api::CountPost(std::int64_t nowMs) {
+    constexpr std::int64_t kWriteEveryMs = 10 * 1000;
+    postsCounted_.fetch_add(1);
+    std::int64_t last = postsWrittenMs_.load();
+    if (nowMs - last < kWriteEveryMs || !postsWrittenMs_.compare_exchange_strong(last, nowMs)) return;
+    FlushPostCount();
+}
+
+void Api::FlushPostCount() {
+    const std::int64_t posts = postsCounted_.exchange(0);
+    if (posts == 0) return;
+    const std::int64_t now = clock_.NowMs();
+    try {
+        store_.AddPosts(now - now % 60000, posts);
+    } catch (const StoreError& e) {
+        postsCounted_.fetch_add(posts); // tried again with the next write
+        Log::Warning(std::string("post count: ") + e.what());
+    }
+}
 
 void Api::LimitLogins(const HttpRequest& req) {
     int retry = 0;
@@ -228,17 +187,7 @@ void Api::GetUserData(const Req& req, const Body&, Res& res) {
     if (!account) throw ApiError(401, "invalid_ticket", "the ticket's account no longer exists");
     auto rows = store_.GetUserData(accountId);
     // The server-owned fields are put in on every read (OnlineRecord.h).
-    const auto it = rows.find(std::string(kOnlineRecordKey));
-    if (it != rows.end() || HasServerFields(account->banned, account->scoreAdd)) {
-        UserDataValue record;
-        if (it != rows.end() && IsOnlineRecord(it->second.value))
-            record = it->second;
-        else if (it != rows.end())
-            record.updatedMs = it->second.updatedMs;
-        record.value = WithServerFields(record.value, account->banned, account->scoreAdd);
-        record.updatedMs = std::max(record.updatedMs, account->flagsUpdatedMs);
-        rows[std::string(kOnlineRecordKey)] = record;
-    }
+    if (auto record = ServedOnlineRecord(rows, *account)) rows[std::string(kOnlineRecordKey)] = std::move(*record);
     json data = json::object();
     for (const auto& [key, v] : rows) data[key] = {{"value", v.value}, {"updated", FormatIso8601(v.updatedMs)}};
     Answer(res, 200, {{"data", data}});
@@ -292,6 +241,7 @@ void Api::PostStatistics(const Req& req, const Body& rawBody, Res& res) {
     if (!account) throw ApiError(401, "invalid_ticket", "the ticket's account no longer exists");
     if (account->banned) throw ApiError(403, "account_blocked", "this account is blocked");
     const auto kept = store_.PostStatistics(accountId, values, clock_.NowMs());
+    CountPost(clock_.NowMs());
     json out = json::array();
     for (const auto& v : kept) out.push_back({{"name", v.name}, {"value", v.value}});
     Answer(res, 200, {{"statistics", out}});
@@ -518,6 +468,11 @@ void Api::Handle(HttpRequest& req, HttpResponse& res) {
         // --- operations ------------------------------------------------------
         {"GET", "/v1/health", &Api::Health},
     };
+    if (Console::Serves(req.path)) {
+        console_->Handle(req, res);
+        if (Log::Enabled(LogLevel::Debug)) Log::Debug(req.method + " " + req.path + " " + std::to_string(res.status));
+        return;
+    }
     std::string capture;
     for (const Route& route : kRoutes) {
         capture.clear();

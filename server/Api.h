@@ -24,15 +24,22 @@
 
 namespace dls {
 
+class Console;
+
 class Api {
 public:
     Api(Store& store, const Clock& clock, const ServerOptions& options);
+    ~Api();
     // Routes a request to its call and fills the answer; never throws.
     void Handle(HttpRequest& req, HttpResponse& res);
     // The event thread's try: a top-of-board read whose ticket and page are
     // held in memory is answered here, byte for byte as Handle would; false
     // (nothing filled) for everything else.
     bool AnswerFromMemory(const HttpRequest& req, HttpResponse& res);
+    // Writes the statistic posts counted since the last write (the console's
+    // overview sums them over every instance); the server calls it before
+    // closing the store.
+    void FlushPostCount();
 
 private:
     using Req = HttpRequest;
@@ -60,6 +67,8 @@ private:
     std::int64_t Authenticate(const HttpRequest& req, TicketKind kind);
     void LimitLogins(const HttpRequest& req);
     void PruneTicketsNow(std::int64_t nowMs);
+    // Counts an answered post; writes the count at most every few seconds.
+    void CountPost(std::int64_t nowMs);
 
     // The ticket's hash when the header has the form of one.
     static std::optional<std::string> TicketHash(const HttpRequest& req);
@@ -79,6 +88,9 @@ private:
     RateLimiter logins_;
     std::atomic<std::int64_t> lastPruneMs_{0};
     PasswordHash dummySecret_; // verified against for unknown accounts, so timing tells nothing
+    std::atomic<std::int64_t> postsCounted_{0};
+    std::atomic<std::int64_t> postsWrittenMs_{0};
+    std::unique_ptr<Console> console_;
 };
 
 } // namespace dls

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace dls {
 
 bool IsOnlineRecord(std::string_view text) {
@@ -20,6 +22,20 @@ std::string WithServerFields(std::string_view text, bool banned, std::int32_t sc
     record["Ban"] = banned ? 1 : 0;
     record["scoreAdd"] = scoreAdd;
     return record.dump();
+}
+
+std::optional<UserDataValue> ServedOnlineRecord(const std::map<std::string, UserDataValue>& rows,
+                                                const Account& account) {
+    const auto it = rows.find(std::string(kOnlineRecordKey));
+    if (it == rows.end() && !HasServerFields(account.banned, account.scoreAdd)) return std::nullopt;
+    UserDataValue record;
+    if (it != rows.end() && IsOnlineRecord(it->second.value))
+        record = it->second;
+    else if (it != rows.end())
+        record.updatedMs = it->second.updatedMs;
+    record.value = WithServerFields(record.value, account.banned, account.scoreAdd);
+    record.updatedMs = std::max(record.updatedMs, account.flagsUpdatedMs);
+    return record;
 }
 
 } // namespace dls

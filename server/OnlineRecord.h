@@ -14,7 +14,11 @@
 // A blocked (or score-granted) account always gets a "DataClass" on read, even
 // if the client never wrote one or wrote it before the block: otherwise a
 // client could dodge its block just by not having the key.
+#include "server/Store.h"
+
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +36,11 @@ std::string WithServerFields(std::string_view text, bool banned, std::int32_t sc
 
 // Whether an account needs a record on read even without a stored one.
 inline bool HasServerFields(bool banned, std::int32_t scoreAdd) { return banned || scoreAdd != 0; }
+
+// The "DataClass" a read of the account's user data answers, with the
+// server-owned fields put in (and the later of the two write moments), or
+// nullopt when the account has none.
+std::optional<UserDataValue> ServedOnlineRecord(const std::map<std::string, UserDataValue>& rows,
+                                                const Account& account);
 
 } // namespace dls

@@ -26,13 +26,13 @@ const std::pair<const char*, const char*> kStatements[] = {
     {"lock_account", "SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE"},
     {"lock_platform_account", "SELECT 1 FROM platform_accounts WHERE id = $1 FOR UPDATE"},
     {"account_by_id",
-     "SELECT id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms "
+     "SELECT id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms, last_seen_ms "
      "FROM accounts WHERE id = $1"},
     {"account_by_any_id",
-     "SELECT id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms "
+     "SELECT id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms, last_seen_ms "
      "FROM accounts WHERE player_id = $1 OR custom_id = $1 ORDER BY id LIMIT 1"},
     {"list_accounts",
-     "SELECT id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms "
+     "SELECT id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms, last_seen_ms "
      "FROM accounts ORDER BY id LIMIT $1"},
     {"set_display_name", "UPDATE accounts SET display_name = $2 WHERE id = $1"},
     {"set_ban", "UPDATE accounts SET banned = $2, flags_updated_ms = $3 WHERE id = $1"},
@@ -48,7 +48,11 @@ const std::pair<const char*, const char*> kStatements[] = {
      "DELETE FROM tickets WHERE subject = $1 AND kind = $2 AND created_ms < "
      "(SELECT created_ms FROM tickets WHERE subject = $1 AND kind = $2 "
      " ORDER BY created_ms DESC LIMIT 1 OFFSET $3)"},
-    {"find_ticket", "SELECT subject, last_used_ms FROM tickets WHERE hash = $1 AND kind = $2"},
+    {"find_ticket", "SELECT subject, last_used_ms, created_ms FROM tickets WHERE hash = $1 AND kind = $2"},
+    {"seen_account", "UPDATE accounts SET last_seen_ms = greatest(last_seen_ms, $2) WHERE id = $1"},
+    {"seen_by_ticket",
+     "UPDATE accounts SET last_seen_ms = greatest(last_seen_ms, $2) "
+     "WHERE id = (SELECT subject FROM tickets WHERE hash = $1 AND kind = 0)"},
     {"touch_ticket", "UPDATE tickets SET last_used_ms = greatest(last_used_ms, $2) WHERE hash = $1"},
     {"delete_ticket", "DELETE FROM tickets WHERE hash = $1"},
     {"delete_idle_tickets", "DELETE FROM tickets WHERE last_used_ms < $1"},
@@ -127,6 +131,29 @@ const std::pair<const char*, const char*> kStatements[] = {
      "WHERE least($2, l.tokens + greatest(0, $4 - l.updated_ms) * $3 / 60000.0) >= 1 RETURNING tokens"},
     {"login_tokens",
      "SELECT least($2, tokens + greatest(0, $4 - updated_ms) * $3 / 60000.0) FROM login_limits WHERE address = $1"},
+    {"insert_staff_user",
+     "INSERT INTO staff_users (name, password_salt, password_hash, iterations, created_ms) "
+     "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (name) DO NOTHING"},
+    {"staff_user", "SELECT id, name, password_salt, password_hash, iterations FROM staff_users WHERE name = $1"},
+    {"staff_user_by_id", "SELECT id, name, password_salt, password_hash, iterations FROM staff_users WHERE id = $1"},
+    {"append_audit",
+     "INSERT INTO audit_log (at_ms, staff, action, target, before, after) VALUES ($1, $2, $3, $4, $5, $6)"},
+    {"list_audit",
+     "SELECT id, at_ms, staff, action, target, before, after FROM audit_log "
+     "WHERE ($1 = '' OR target = $1) AND ($2 = 0 OR id < $2) ORDER BY id DESC LIMIT $3"},
+    {"add_posts",
+     "INSERT INTO post_counts AS p (minute_ms, posts) VALUES ($1, $2) "
+     "ON CONFLICT (minute_ms) DO UPDATE SET posts = p.posts + excluded.posts"},
+    {"drop_old_posts", "DELETE FROM post_counts WHERE minute_ms < $1"},
+    {"console_counts",
+     "SELECT (SELECT count(*) FROM accounts), (SELECT count(*) FROM accounts WHERE created_ms >= $1), "
+     "(SELECT count(*) FROM accounts WHERE last_seen_ms >= $2), "
+     "(SELECT coalesce(sum(posts), 0) FROM post_counts WHERE minute_ms >= $3)"},
+    {"search_accounts",
+     "SELECT id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms, last_seen_ms "
+     "FROM accounts WHERE player_id = $1 OR custom_id = $1 OR display_name ILIKE $2 "
+     "ORDER BY (player_id = $1 OR custom_id = $1) DESC, id LIMIT $3"},
+    {"player_statistics", "SELECT name, value, updated_ms FROM statistics WHERE account = $1 ORDER BY name"},
     {"schema_version", "SELECT coalesce(max(version), 0) FROM schema_migrations"},
     {"bulk_account",
      "INSERT INTO accounts (player_id, custom_id, display_name, created_ms) VALUES ($1, $2, $3, $4) RETURNING id"},
@@ -159,6 +186,7 @@ Account ReadAccount(const pqxx::row& r) {
     a.scoreAdd = r[5].as<std::int32_t>();
     a.flagsUpdatedMs = r[6].as<std::int64_t>();
     a.createdMs = r[7].as<std::int64_t>();
+    a.lastSeenMs = r[8].as<std::int64_t>();
     return a;
 }
 
@@ -265,6 +293,7 @@ public:
                 out.playerId = found[0][1].as<std::string>();
             }
             InsertTicket(tx, TicketKind::Session, ticketHash, out.account, nowMs);
+            tx.exec_prepared("seen_account", out.account, nowMs);
             return out;
         });
     }
@@ -314,12 +343,15 @@ public:
         return Read([&](pqxx::transaction_base& tx) -> std::optional<TicketRecord> {
             const auto r = tx.exec_prepared("find_ticket", S(hash), static_cast<int>(kind));
             if (r.empty()) return std::nullopt;
-            return TicketRecord{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>()};
+            return TicketRecord{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>(), r[0][2].as<std::int64_t>()};
         });
     }
 
     void TouchTicket(std::string_view hash, std::int64_t nowMs) override {
-        Read([&](pqxx::transaction_base& tx) { tx.exec_prepared("touch_ticket", S(hash), nowMs); });
+        Run([&](pqxx::work& tx) {
+            tx.exec_prepared("touch_ticket", S(hash), nowMs);
+            tx.exec_prepared("seen_by_ticket", S(hash), nowMs);
+        });
     }
 
     void DeleteTicket(std::string_view hash) override {
@@ -529,10 +561,14 @@ public:
     // --- platform game services -------------------------------------------------
 
     bool CreatePlatformAccount(std::string_view name, const PasswordHash& secret, std::int64_t nowMs) override {
-        return Run([&](pqxx::work& tx) {
-            return tx
-                       .exec_prepared("insert_platform_account", S(name), secret.saltHex, secret.hashHex,
-                                      secret.iterations, nowMs)
+        return InsertNamedHash("insert_platform_account", name, secret, nowMs);
+    }
+
+    // Runs the prepared `insert` of a name, a salted hash and the moment;
+    // false when the name was taken.
+    bool InsertNamedHash(const char* insert, std::string_view name, const PasswordHash& hash, std::int64_t nowMs) {
+        return Read([&](pqxx::transaction_base& tx) {
+            return tx.exec_prepared(insert, S(name), hash.saltHex, hash.hashHex, hash.iterations, nowMs)
                        .affected_rows() == 1;
         });
     }
@@ -599,6 +635,78 @@ public:
     }
 
     // --- operations --------------------------------------------------------------
+
+    // --- the studio console --------------------------------------------------------
+
+    bool CreateStaffUser(std::string_view name, const PasswordHash& password, std::int64_t nowMs) override {
+        return InsertNamedHash("insert_staff_user", name, password, nowMs);
+    }
+
+    std::optional<StaffUser> FindStaffUser(std::string_view name) override {
+        return Read([&](pqxx::transaction_base& tx) { return ReadStaffUser(tx.exec_prepared("staff_user", S(name))); });
+    }
+
+    std::optional<StaffUser> FindStaffUserById(std::int64_t id) override {
+        return Read([&](pqxx::transaction_base& tx) { return ReadStaffUser(tx.exec_prepared("staff_user_by_id", id)); });
+    }
+
+    static std::optional<StaffUser> ReadStaffUser(const pqxx::result& r) {
+        if (r.empty()) return std::nullopt;
+        return StaffUser{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(),
+                         PasswordHash{r[0][2].as<std::string>(), r[0][3].as<std::string>(), r[0][4].as<int>()}};
+    }
+
+    void AppendAudit(const AuditEntry& e) override {
+        Read([&](pqxx::transaction_base& tx) {
+            tx.exec_prepared("append_audit", e.atMs, e.staff, e.action, e.target, e.before, e.after);
+        });
+    }
+
+    std::vector<AuditEntry> ListAudit(std::string_view target, std::int64_t beforeId, int max) override {
+        return Read([&](pqxx::transaction_base& tx) {
+            std::vector<AuditEntry> out;
+            for (const auto& row : tx.exec_prepared("list_audit", S(target), beforeId, max))
+                out.push_back(AuditEntry{row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::string>(),
+                                         row[3].as<std::string>(), row[4].as<std::string>(), row[5].as<std::string>(),
+                                         row[6].as<std::string>()});
+            return out;
+        });
+    }
+
+    void AddPosts(std::int64_t minuteMs, std::int64_t posts) override {
+        Run([&](pqxx::work& tx) {
+            tx.exec_prepared("add_posts", minuteMs, posts);
+            tx.exec_prepared("drop_old_posts", minuteMs - kPostCountsKeptMs);
+        });
+    }
+
+    ConsoleCounts Counts(std::int64_t newSinceMs, std::int64_t activeSinceMs, std::int64_t postsSinceMs) override {
+        return Read([&](pqxx::transaction_base& tx) {
+            const auto r = tx.exec_prepared("console_counts", newSinceMs, activeSinceMs, postsSinceMs);
+            return ConsoleCounts{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>(), r[0][2].as<std::int64_t>(),
+                                 r[0][3].as<std::int64_t>()};
+        });
+    }
+
+    std::vector<Account> SearchAccounts(std::string_view text, std::size_t limit) override {
+        return Read([&](pqxx::transaction_base& tx) {
+            std::vector<Account> out;
+            for (const auto& row :
+                 tx.exec_prepared("search_accounts", S(text), ContainsPattern(text), static_cast<std::int64_t>(limit)))
+                out.push_back(ReadAccount(row));
+            return out;
+        });
+    }
+
+    std::vector<PlayerStatistic> PlayerStatistics(std::int64_t account) override {
+        return Read([&](pqxx::transaction_base& tx) {
+            std::vector<PlayerStatistic> out;
+            for (const auto& row : tx.exec_prepared("player_statistics", account))
+                out.push_back(
+                    PlayerStatistic{row[0].as<std::string>(), row[1].as<std::int32_t>(), row[2].as<std::int64_t>()});
+            return out;
+        });
+    }
 
     HealthReport Health() override {
         HealthReport report;

@@ -74,6 +74,7 @@ void Server::Stop() {
     // Stops accepting, lets every request in flight be answered, closes the
     // connections; then the store finishes its queued writes.
     runtime_->http->Stop();
+    api_->FlushPostCount();
     store_->Close();
     runtime_->stopped = true;
     runtime_->stoppedSignal.notify_all();

@@ -86,6 +86,35 @@ CREATE TABLE achievements (
     PRIMARY KEY (platform_account, achievement)
 ) WITHOUT ROWID;
 )sql",
+    // 2: when each player was last seen, and the studio console's staff,
+    // audit log and post counts.
+    R"sql(
+ALTER TABLE accounts ADD COLUMN last_seen_ms INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX accounts_by_last_seen ON accounts (last_seen_ms);
+CREATE INDEX accounts_by_created ON accounts (created_ms);
+CREATE TABLE staff_users (
+    id            INTEGER PRIMARY KEY,
+    name          TEXT    NOT NULL UNIQUE,
+    password_salt TEXT    NOT NULL,
+    password_hash TEXT    NOT NULL,     -- PBKDF2-HMAC-SHA256
+    iterations    INTEGER NOT NULL,
+    created_ms    INTEGER NOT NULL
+);
+CREATE TABLE audit_log (
+    id     INTEGER PRIMARY KEY,
+    at_ms  INTEGER NOT NULL,
+    staff  TEXT    NOT NULL,
+    action TEXT    NOT NULL,
+    target TEXT    NOT NULL,
+    before TEXT    NOT NULL,
+    after  TEXT    NOT NULL
+);
+CREATE INDEX audit_log_by_target ON audit_log (target, id);
+CREATE TABLE post_counts (              -- statistic posts per minute, summed over the instances
+    minute_ms INTEGER PRIMARY KEY,
+    posts     INTEGER NOT NULL
+) WITHOUT ROWID;
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -75,10 +75,11 @@ Account ReadAccount(SqliteQuery& q) {
     a.scoreAdd = static_cast<std::int32_t>(q.Int(5));
     a.flagsUpdatedMs = q.Int(6);
     a.createdMs = q.Int(7);
+    a.lastSeenMs = q.Int(8);
     return a;
 }
 
-#define DLS_ACCOUNT_COLUMNS "id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms"
+#define DLS_ACCOUNT_COLUMNS "id, player_id, custom_id, display_name, banned, score_add, flags_updated_ms, created_ms, last_seen_ms"
 
 // One ranked row before the display names are filled in.
 struct RankedRow {
@@ -166,6 +167,10 @@ public:
                 out.newlyCreated = true;
             }
             InsertTicket(db, TicketKind::Session, ticketHash, out.account, nowMs);
+            db.Query("UPDATE accounts SET last_seen_ms = max(last_seen_ms, ?2) WHERE id = ?1")
+                .Bind(1, out.account)
+                .Bind(2, nowMs)
+                .Run();
             return out;
         });
     }
@@ -232,10 +237,10 @@ public:
         if (auto kept = cache_.FindTicket(kind, hash)) return kept;
         const auto epoch = cache_.Epoch();
         auto db = readers_.Acquire();
-        auto q = db->Query("SELECT subject, last_used_ms FROM tickets WHERE hash = ?1 AND kind = ?2");
+        auto q = db->Query("SELECT subject, last_used_ms, created_ms FROM tickets WHERE hash = ?1 AND kind = ?2");
         q.Bind(1, hash).Bind(2, static_cast<std::int64_t>(kind));
         if (!q.Step()) return std::nullopt;
-        const TicketRecord found{q.Int(0), q.Int(1)};
+        const TicketRecord found{q.Int(0), q.Int(1), q.Int(2)};
         cache_.StoreTicket(kind, hash, found, epoch);
         return found;
     }
@@ -256,12 +261,19 @@ public:
                 .Bind(1, hash)
                 .Bind(2, nowMs)
                 .Run();
+            db.Query(
+                  "UPDATE accounts SET last_seen_ms = max(last_seen_ms, ?2) "
+                  "WHERE id = (SELECT subject FROM tickets WHERE hash = ?1 AND kind = 0)")
+                .Bind(1, hash)
+                .Bind(2, nowMs)
+                .Run();
         });
         cache_.TouchTicket(hash, nowMs);
     }
 
     void DeleteTicket(std::string_view hash) override {
-        writer_->Post([this, hash = std::string(hash)](SqliteConnection& db) {
+        // Waited for: a sign-out must be over when it is answered.
+        writer_->Run([this, hash = std::string(hash)](SqliteConnection& db) {
             db.Query("DELETE FROM tickets WHERE hash = ?1").Bind(1, hash).Run();
             pending_.tickets.push_back(hash);
             pending_.any = true;
@@ -486,14 +498,21 @@ public:
     // --- platform game services -------------------------------------------------
 
     bool CreatePlatformAccount(std::string_view name, const PasswordHash& secret, std::int64_t nowMs) override {
+        return InsertNamedHash(
+            "INSERT INTO platform_accounts (name, secret_salt, secret_hash, iterations, created_ms) "
+            "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (name) DO NOTHING",
+            name, secret, nowMs);
+    }
+
+    // Runs `insert` (a name, a salted hash and the moment, ?1 to ?5, doing
+    // nothing on a taken name); false when the name was taken.
+    bool InsertNamedHash(const char* insert, std::string_view name, const PasswordHash& hash, std::int64_t nowMs) {
         return writer_->Run([&](SqliteConnection& db) {
-            db.Query(
-                  "INSERT INTO platform_accounts (name, secret_salt, secret_hash, iterations, created_ms) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (name) DO NOTHING")
+            db.Query(insert)
                 .Bind(1, name)
-                .Bind(2, secret.saltHex)
-                .Bind(3, secret.hashHex)
-                .Bind(4, std::int64_t{secret.iterations})
+                .Bind(2, hash.saltHex)
+                .Bind(3, hash.hashHex)
+                .Bind(4, std::int64_t{hash.iterations})
                 .Bind(5, nowMs)
                 .Run();
             return db.Changes() == 1;
@@ -563,6 +582,113 @@ public:
             q.Step();
             return q.Real(0);
         });
+    }
+
+    // --- the studio console --------------------------------------------------------
+
+    bool CreateStaffUser(std::string_view name, const PasswordHash& password, std::int64_t nowMs) override {
+        return InsertNamedHash(
+            "INSERT INTO staff_users (name, password_salt, password_hash, iterations, created_ms) "
+            "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (name) DO NOTHING",
+            name, password, nowMs);
+    }
+
+    std::optional<StaffUser> FindStaffUser(std::string_view name) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query(
+            "SELECT id, name, password_salt, password_hash, iterations FROM staff_users WHERE name = ?1");
+        q.Bind(1, name);
+        return ReadStaffUser(q);
+    }
+
+    std::optional<StaffUser> FindStaffUserById(std::int64_t id) override {
+        auto db = readers_.Acquire();
+        auto q =
+            db->Query("SELECT id, name, password_salt, password_hash, iterations FROM staff_users WHERE id = ?1");
+        q.Bind(1, id);
+        return ReadStaffUser(q);
+    }
+
+    static std::optional<StaffUser> ReadStaffUser(SqliteQuery& q) {
+        if (!q.Step()) return std::nullopt;
+        return StaffUser{q.Int(0), q.Text(1), PasswordHash{q.Text(2), q.Text(3), static_cast<int>(q.Int(4))}};
+    }
+
+    void AppendAudit(const AuditEntry& e) override {
+        writer_->Run([&](SqliteConnection& db) {
+            db.Query(
+                  "INSERT INTO audit_log (at_ms, staff, action, target, before, after) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                .Bind(1, e.atMs)
+                .Bind(2, e.staff)
+                .Bind(3, e.action)
+                .Bind(4, e.target)
+                .Bind(5, e.before)
+                .Bind(6, e.after)
+                .Run();
+        });
+    }
+
+    std::vector<AuditEntry> ListAudit(std::string_view target, std::int64_t beforeId, int max) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query(
+            "SELECT id, at_ms, staff, action, target, before, after FROM audit_log "
+            "WHERE (?1 = '' OR target = ?1) AND (?2 = 0 OR id < ?2) ORDER BY id DESC LIMIT ?3");
+        q.Bind(1, target).Bind(2, beforeId).Bind(3, std::int64_t{max});
+        std::vector<AuditEntry> out;
+        while (q.Step())
+            out.push_back(AuditEntry{q.Int(0), q.Int(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5), q.Text(6)});
+        return out;
+    }
+
+    void AddPosts(std::int64_t minuteMs, std::int64_t posts) override {
+        writer_->Post([minuteMs, posts](SqliteConnection& db) {
+            db.Query(
+                  "INSERT INTO post_counts (minute_ms, posts) VALUES (?1, ?2) "
+                  "ON CONFLICT (minute_ms) DO UPDATE SET posts = posts + excluded.posts")
+                .Bind(1, minuteMs)
+                .Bind(2, posts)
+                .Run();
+            // Two days are kept: the console shows the last hour.
+            db.Query("DELETE FROM post_counts WHERE minute_ms < ?1").Bind(1, minuteMs - kPostCountsKeptMs).Run();
+        });
+    }
+
+    ConsoleCounts Counts(std::int64_t newSinceMs, std::int64_t activeSinceMs, std::int64_t postsSinceMs) override {
+        auto db = readers_.Acquire();
+        ReadTransaction snapshot(*db);
+        const auto count = [&](const char* sql, std::int64_t since) {
+            auto q = db->Query(sql);
+            if (since >= 0) q.Bind(1, since);
+            q.Step();
+            return q.Int(0);
+        };
+        ConsoleCounts c;
+        c.players = count("SELECT count(*) FROM accounts", -1);
+        c.newPlayers = count("SELECT count(*) FROM accounts WHERE created_ms >= ?1", newSinceMs);
+        c.activePlayers = count("SELECT count(*) FROM accounts WHERE last_seen_ms >= ?1", activeSinceMs);
+        c.posts = count("SELECT coalesce(sum(posts), 0) FROM post_counts WHERE minute_ms >= ?1", postsSinceMs);
+        return c;
+    }
+
+    std::vector<Account> SearchAccounts(std::string_view text, std::size_t limit) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query("SELECT " DLS_ACCOUNT_COLUMNS
+                           " FROM accounts WHERE player_id = ?1 OR custom_id = ?1 OR display_name LIKE ?2 ESCAPE '\\' "
+                           "ORDER BY (player_id = ?1 OR custom_id = ?1) DESC, id LIMIT ?3");
+        q.Bind(1, text).Bind(2, ContainsPattern(text)).Bind(3, static_cast<std::int64_t>(limit));
+        std::vector<Account> out;
+        while (q.Step()) out.push_back(ReadAccount(q));
+        return out;
+    }
+
+    std::vector<PlayerStatistic> PlayerStatistics(std::int64_t account) override {
+        auto db = readers_.Acquire();
+        auto q = db->Query("SELECT name, value, updated_ms FROM statistics WHERE account = ?1 ORDER BY name");
+        q.Bind(1, account);
+        std::vector<PlayerStatistic> out;
+        while (q.Step()) out.push_back(PlayerStatistic{q.Text(0), static_cast<std::int32_t>(q.Int(1)), q.Int(2)});
+        return out;
     }
 
     // --- operations --------------------------------------------------------------

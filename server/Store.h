@@ -46,6 +46,7 @@ struct Account {
     std::int32_t scoreAdd = 0; // server-owned "scoreAdd"
     std::int64_t flagsUpdatedMs = 0;
     std::int64_t createdMs = 0;
+    std::int64_t lastSeenMs = 0; // the last login or recorded ticket use; 0: never
 };
 
 struct LoginOutcome {
@@ -54,15 +55,17 @@ struct LoginOutcome {
     bool newlyCreated = false;
 };
 
-enum class TicketKind { Session = 0, Platform = 1 };
+// Staff: a studio console session (its subject a staff user).
+enum class TicketKind { Session = 0, Platform = 1, Staff = 2 };
 
 // Tickets an account (or platform account) keeps of each kind; a login past
 // this drops the oldest in the same transaction.
 inline constexpr int kTicketsPerSubject = 8;
 
 struct TicketRecord {
-    std::int64_t subject = 0; // account id (session) or platform account id
+    std::int64_t subject = 0; // account id (session), platform account id or staff user id
     std::int64_t lastUsedMs = 0;
+    std::int64_t createdMs = 0;
 };
 
 struct UserDataValue {
@@ -121,6 +124,38 @@ struct HealthReport {
     std::string detail;
 };
 
+// A studio staff member who signs in to the console.
+struct StaffUser {
+    std::int64_t id = 0;
+    std::string name;
+    PasswordHash password;
+};
+
+// One change made from the console: who, what, on what, when, and the value
+// before and after (JSON text, "" when there was none).
+struct AuditEntry {
+    std::int64_t id = 0; // rises with every entry
+    std::int64_t atMs = 0;
+    std::string staff;
+    std::string action; // "ban", "unban", "score_add", "title_data"
+    std::string target; // a player id or a title-data key
+    std::string before;
+    std::string after;
+};
+
+struct ConsoleCounts {
+    std::int64_t players = 0;
+    std::int64_t newPlayers = 0;    // created since the asked moment
+    std::int64_t activePlayers = 0; // seen since the asked moment
+    std::int64_t posts = 0;         // statistic posts counted since the asked moment
+};
+
+struct PlayerStatistic {
+    std::string name;
+    std::int32_t value = 0;
+    std::int64_t updatedMs = 0;
+};
+
 // One generated player for BulkLoad (benchmarks and load tests).
 struct BulkPlayer {
     std::string customId;
@@ -128,6 +163,19 @@ struct BulkPlayer {
     std::string displayName;
     std::int32_t value = 0;
 };
+
+// Statistic post counts are kept this long (the console shows the last hour).
+inline constexpr std::int64_t kPostCountsKeptMs = std::int64_t{2} * 24 * 3600 * 1000;
+
+// "%text%" for LIKE ... ESCAPE '\\': the text's own %, _ and backslash match themselves.
+inline std::string ContainsPattern(std::string_view text) {
+    std::string out = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "%";
+}
 
 class Store {
 public:
@@ -154,6 +202,7 @@ public:
     virtual std::optional<TicketRecord> FindTicket(TicketKind kind, std::string_view hash) = 0;
     // Records a use (the caller does so at most once a minute a ticket).
     virtual void TouchTicket(std::string_view hash, std::int64_t nowMs) = 0;
+    // Done when it returns: no later FindTicket finds the ticket.
     virtual void DeleteTicket(std::string_view hash) = 0;
     // Removes tickets whose last use is before `cutoffMs`.
     virtual void DeleteTicketsIdleBefore(std::int64_t cutoffMs) = 0;
@@ -209,6 +258,25 @@ public:
     // Keeps the maximum reported; returns it.
     virtual double ReportAchievement(std::int64_t platformAccount, std::string_view achievement, double percent,
                                      std::int64_t nowMs) = 0;
+
+    // --- the studio console --------------------------------------------------------
+    // False when the name is taken.
+    virtual bool CreateStaffUser(std::string_view name, const PasswordHash& password, std::int64_t nowMs) = 0;
+    virtual std::optional<StaffUser> FindStaffUser(std::string_view name) = 0;
+    virtual std::optional<StaffUser> FindStaffUserById(std::int64_t id) = 0;
+    // Appends an entry; the store numbers it (`id` is ignored).
+    virtual void AppendAudit(const AuditEntry& entry) = 0;
+    // Newest first, ids below `beforeId` (0: from the newest), of one target
+    // ("": of every target).
+    virtual std::vector<AuditEntry> ListAudit(std::string_view target, std::int64_t beforeId, int max) = 0;
+    // Adds `posts` statistic posts to the count of the minute starting at `minuteMs`.
+    virtual void AddPosts(std::int64_t minuteMs, std::int64_t posts) = 0;
+    virtual ConsoleCounts Counts(std::int64_t newSinceMs, std::int64_t activeSinceMs, std::int64_t postsSinceMs) = 0;
+    // Accounts whose player id or custom id is `text`, first, then those
+    // whose display name holds it (letters in any case), in the order made.
+    virtual std::vector<Account> SearchAccounts(std::string_view text, std::size_t limit) = 0;
+    // Every statistic the player has an entry in, by name.
+    virtual std::vector<PlayerStatistic> PlayerStatistics(std::int64_t account) = 0;
 
     // --- operations --------------------------------------------------------------
     virtual HealthReport Health() = 0;

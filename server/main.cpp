@@ -3,6 +3,8 @@
 //   dragonlanes-server --listen 127.0.0.1:8470 --database backend.sqlite3
 //   dragonlanes-server --database backend.sqlite3 ban ID4XK7QW2M9PA12345
 //   dragonlanes-server --database backend.sqlite3 add-platform-account phone-1
+//   dragonlanes-server --database backend.sqlite3 admin-user add alice   # asks for the password
+//   dragonlanes-server --config server.toml      # postgres = "postgresql://..."
 //
 // Without a subcommand it serves until SIGTERM or SIGINT, then lets requests
 // in flight finish and closes the database. Subcommands work on the database
@@ -18,6 +20,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <malloc.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <optional>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -64,6 +69,35 @@ int Serve(dls::ServerOptions options) {
     return 0;
 }
 
+// A password from the terminal (asked twice, not echoed) or, when standard
+// input is not a terminal, its first line.
+std::string ReadPassword(const std::string& name) {
+    const auto line = [] {
+        std::string text;
+        std::getline(std::cin, text);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        return text;
+    };
+    if (!isatty(STDIN_FILENO)) return line();
+    termios saved{};
+    tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    std::cerr << "password for " << name << ": " << std::flush;
+    const std::string first = line();
+    std::cerr << "\nagain: " << std::flush;
+    const std::string second = line();
+    std::cerr << "\n";
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    if (first != second) throw dls::AdminError("the two passwords differ");
+    return first;
+}
+
+bool IsPostgresUrl(const std::string& text) {
+    return text.starts_with("postgresql://") || text.starts_with("postgres://");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +126,12 @@ int main(int argc, char** argv) {
     app.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free port)")->capture_default_str();
     std::size_t databasePool = 16;
     app.add_option("--database", database, "SQLite database file, or a postgresql://... URL")->capture_default_str();
+    std::string postgres;
+    app.add_option("--postgres", postgres, "a postgresql://... URL to use instead of --database")
+        ->check([](const std::string& text) {
+            return IsPostgresUrl(text) ? std::string() : std::string("must be a postgresql:// or postgres:// URL");
+        });
+    app.set_config("--config", "", "a TOML file of these options by their long names (postgres = \"postgresql://...\")");
     app.add_option("--database-pool", databasePool, "connections to PostgreSQL kept open at most")
         ->capture_default_str()
         ->check(CLI::Range(1, 10000));
@@ -154,7 +194,13 @@ int main(int argc, char** argv) {
     bulk->add_option("--prefix", prefix, "custom-id prefix")->capture_default_str();
     bulk->add_option("--seed", seed, "random seed of the values")->capture_default_str();
 
+    auto* staff = app.add_subcommand("admin-user", "studio console staff accounts");
+    staff->require_subcommand(1);
+    auto* staffAdd = staff->add_subcommand("add", "create a staff account; reads its password from the terminal or stdin");
+    staffAdd->add_option("NAME", name)->required();
+
     CLI11_PARSE(app, argc, argv);
+    if (!postgres.empty()) database = postgres;
 
     dls::LogLevel level{};
     if (!dls::Log::ParseLevel(logLevel, level)) {
@@ -202,7 +248,10 @@ int main(int argc, char** argv) {
             std::cout << admin.Players(limit);
         else if (board->parsed())
             std::cout << admin.Leaderboard(statistic, max);
-        else if (bulk->parsed())
+        else if (staffAdd->parsed()) {
+            admin.AddStaffUser(name, ReadPassword(name));
+            std::cout << "staff account " << name << " made\n";
+        } else if (bulk->parsed())
             std::cout << admin.BulkLoad(statistic, count, prefix, seed) << " players added\n";
         store->Close();
         return 0;

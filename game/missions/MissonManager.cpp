@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/services/GameServices.h"
+#include "engine/services/Services.h"
 #include "game/missions/MissonGUI.h"
 #include "game/record/RecordText.h"
 #include "game/tuning/DataFile.h"
@@ -191,6 +193,11 @@ void MissonManager::SelectTab(int tab) {
         if (TabLabels[i]) TabLabels[i]->color = on ? Pink : eng::Color::white;
     }
     if (HelpDragon) HelpDragon->SetActive(missions);
+}
+
+void MissonManager::ReportToPlatform(const std::string& id, double percent) {
+    if (eng::GameServices* services = eng::Services::gameServices())
+        services->ReportAchievementProgress(id, percent, nullptr, nullptr);
 }
 
 void MissonManager::Pay(int kind, int count) {

@@ -75,6 +75,10 @@ public:
     std::function<std::string(int row)> MissonText;
     std::function<void(int kind, int count)> PayReward;
     std::function<void(const std::string& id, double percent)> ReportAchievement;
+    // What the scene sets ReportAchievement to: the progress goes to the
+    // platform game services of eng::Services (none installed: to nowhere),
+    // and their answer, success or failure, is ignored.
+    static void ReportToPlatform(const std::string& id, double percent);
     std::function<void()> AfterClaim;
     // Set by the scene: puts the template's pictures on a row just filled.
     std::function<void(MissonGUI& row, const MissonElementScript* t)> DecorateRow;

@@ -111,6 +111,7 @@ void BuildMissonsPage(eng::World& w, SceneParts& p) {
     mm->PayReward = [g = eng::Ref<GameMeneger>(&gm)](int kind, int count) {
         if (g) g->MissonReward(kind, count);
     };
+    mm->ReportAchievement = &MissonManager::ReportToPlatform;
     mm->DecorateRow = [](MissonGUI& row, const MissonElementScript* t) {
         if (row.Icon) row.Icon->color = CounterColor(t ? t->parametrID : -1);
         if (row.IconRewardItem) row.IconRewardItem->color = RewardColor(t ? t->rewardItemId : 0);

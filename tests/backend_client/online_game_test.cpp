@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
+#include "game/missions/MissonManager.h"
 #include "game/online/OnlineManeger.h"
 #include "game/persistence/CloudSaveManeger.h"
 #include "game/record/DataPlayer.h"
@@ -114,6 +115,24 @@ TEST_F(OnlineGame, TheLeaderboardShowsThePostedBestAndTheOwnPlace) {
     EXPECT_EQ(OnlineManeger::positionInLeaderboard, 1);
     EXPECT_EQ(OnlineManeger::dictanceInLeaderboard, "700");
     EXPECT_TRUE(OnlineManeger::boardAvailable);
+}
+
+// A claimed achievement level reaches the platform's achievements call; the
+// platform keeps the highest percentage reported.
+TEST_F(OnlineGame, AchievementProgressReachesThePlatform) {
+    Done signedIn;
+    services->SignIn(signedIn.OkDone(), signedIn.Err());
+    ASSERT_TRUE(Pump(signedIn));
+    ASSERT_TRUE(signedIn.value);
+    dl::MissonManager::ReportToPlatform("ach_rich_dragon", 50);
+    dl::MissonManager::ReportToPlatform("ach_rich_dragon", 25);
+    Outcome<double> last; // calls keep their order: this one is answered after both
+    services->ReportAchievementProgress("ach_rich_dragon", 0, last.Ok(), last.Err());
+    ASSERT_TRUE(Pump(last));
+    ASSERT_TRUE(last.value);
+    EXPECT_EQ(*last.value, 50);
+    const auto account = server->GetStore().FindPlatformAccount("phone-1")->id;
+    EXPECT_EQ(server->GetStore().ReportAchievement(account, "ach_rich_dragon", 0, clock.NowMs()), 50);
 }
 
 TEST_F(OnlineGame, ADeadBackendReleasesTheBootOnceAndIsLoggedOnce) {

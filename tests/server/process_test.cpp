@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -16,20 +18,24 @@ namespace {
 
 const std::string kServerBinary = std::string(DL_BIN_DIR) + "/dragonlanes-server";
 
-// Runs dragonlanes-server with `args`; captures standard output.
+// Runs dragonlanes-server with `args` and `input` on its standard input;
+// captures standard output.
 struct Child {
     pid_t pid = -1;
     int out = -1;
 
-    explicit Child(std::vector<std::string> args) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    explicit Child(std::vector<std::string> args, const std::string& input = "") {
+        int pipeFds[2], inFds[2];
+        if (pipe(pipeFds) != 0 || pipe(inFds) != 0) throw std::runtime_error("pipe failed");
         args.insert(args.begin(), kServerBinary);
         pid = fork();
         if (pid == 0) {
             dup2(pipeFds[1], STDOUT_FILENO);
+            dup2(inFds[0], STDIN_FILENO);
             close(pipeFds[0]);
             close(pipeFds[1]);
+            close(inFds[0]);
+            close(inFds[1]);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -37,6 +43,10 @@ struct Child {
             _exit(127);
         }
         close(pipeFds[1]);
+        close(inFds[0]);
+        if (!input.empty() && write(inFds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+            throw std::runtime_error("write to the child failed");
+        close(inFds[1]);
         out = pipeFds[0];
     }
     ~Child() {
@@ -191,6 +201,39 @@ TEST(Process, AdministrationCommandsReportUnknownPlayers) {
     TempDir dir;
     Child ban({"--database", dir.File("admin.sqlite3"), "ban", "IDNOBODY"});
     EXPECT_EQ(ban.Signal(0), 1);
+}
+
+// A staff account from the command line, its password on standard input,
+// into the PostgreSQL database a configuration file's `postgres` key names
+// (over the --database given beside it).
+TEST(Process, StaffAccountsGoToThePostgresOfTheConfiguration) {
+    auto& pg = PgCluster::Shared();
+    if (!pg.Available()) GTEST_SKIP() << pg.Why();
+    TempDir dir;
+    const std::string url = pg.NewDatabase();
+    {
+        std::ofstream config(dir.File("server.toml"));
+        config << "postgres = \"" << url << "\"\ndatabase-pool = 2\n";
+    }
+    const std::vector<std::string> add = {"--config", dir.File("server.toml"), "--database", dir.File("unused.sqlite3"),
+                                          "admin-user", "add"};
+    std::vector<std::string> args = add;
+    args.push_back("bob");
+    Child made(args, "a long enough password\n");
+    EXPECT_EQ(made.Signal(0), 0);
+    args.back() = "carol";
+    Child tooShort(args, "short\n");
+    EXPECT_EQ(tooShort.Signal(0), 1);
+    args.back() = "bob";
+    Child again(args, "a long enough password\n");
+    EXPECT_EQ(again.Signal(0), 1) << "the name is taken";
+
+    EXPECT_FALSE(std::filesystem::exists(dir.File("unused.sqlite3")));
+    auto store = dls::OpenStore(url);
+    const auto bob = store->FindStaffUser("bob");
+    ASSERT_TRUE(bob);
+    EXPECT_TRUE(dls::VerifySecret("a long enough password", bob->password));
+    EXPECT_FALSE(store->FindStaffUser("carol"));
 }
 
 // Answers a fixed time and tells the test when a request first asks for it.

@@ -66,7 +66,7 @@ TEST_F(Safety, HealthReportsTheDatabase) {
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.body["status"], "ok");
     EXPECT_EQ(r.body["database"], "ok");
-    EXPECT_EQ(r.body["schema_version"], 1);
+    EXPECT_EQ(r.body["schema_version"], 2);
 }
 
 class LoginFlood : public ServerFixture {
@@ -117,7 +117,7 @@ TEST(Schema, AFreshDatabaseIsCreatedAtTheCurrentVersionAndReopens) {
         auto store = dls::OpenSqliteStore(dir.File("fresh.sqlite3"));
         const auto health = store->Health();
         EXPECT_TRUE(health.ok) << health.detail;
-        EXPECT_EQ(health.schemaVersion, 1);
+        EXPECT_EQ(health.schemaVersion, 2);
     }
 }
 

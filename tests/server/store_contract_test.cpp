@@ -261,6 +261,77 @@ TEST_P(StoreContract, LoginLimitIsSharedByInstances) {
     EXPECT_GT(*other->TakeLoginAttempt("10.0.0.1", 3, 6, kStartMs + 10'000), 0);
 }
 
+// The console's calls: staff accounts, the audit log by target and page,
+// the overview's counts, the search (ids exactly, names in part, LIKE's own
+// characters taken literally) and a player's statistics.
+TEST_P(StoreContract, ConsoleCalls) {
+    ASSERT_TRUE(store->CreateStaffUser("alice", dls::PasswordHash{"aa", "bb", 7}, kStartMs));
+    EXPECT_FALSE(store->CreateStaffUser("alice", dls::PasswordHash{"cc", "dd", 7}, kStartMs)) << "names are unique";
+    const auto alice = store->FindStaffUser("alice");
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(alice->password.hashHex, "bb");
+    EXPECT_EQ(alice->password.iterations, 7);
+    EXPECT_EQ(store->FindStaffUserById(alice->id)->name, "alice");
+    EXPECT_FALSE(store->FindStaffUser("bob"));
+    store->CreateTicket(dls::TicketKind::Staff, "staff-ticket", alice->id, kStartMs);
+    EXPECT_FALSE(store->FindTicket(dls::TicketKind::Session, "staff-ticket")) << "a console session is no game ticket";
+    EXPECT_EQ(store->FindTicket(dls::TicketKind::Staff, "staff-ticket")->createdMs, kStartMs);
+    store->DeleteTicket("staff-ticket");
+    EXPECT_FALSE(store->FindTicket(dls::TicketKind::Staff, "staff-ticket")) << "a sign-out is over when it returns";
+
+    for (int i = 0; i < 5; ++i)
+        store->AppendAudit({0, kStartMs + i, "alice", "ban", i % 2 ? "P1" : "P2", "{}", Numbered("after", i)});
+    const auto newest = store->ListAudit("", 0, 3);
+    ASSERT_EQ(newest.size(), 3u);
+    EXPECT_EQ(newest[0].after, "after4");
+    EXPECT_GT(newest[0].id, newest[1].id);
+    const auto older = store->ListAudit("", newest[2].id, 10);
+    ASSERT_EQ(older.size(), 2u);
+    EXPECT_EQ(older[1].after, "after0");
+    const auto ofP1 = store->ListAudit("P1", 0, 10);
+    ASSERT_EQ(ofP1.size(), 2u);
+    EXPECT_EQ(ofP1[0].atMs, kStartMs + 3);
+
+    // Made a day apart; the second logs in again later.
+    const auto early = store->LoginCustomId("IDOLD", true, "00000000000000E1", "t-old", kStartMs)->account;
+    const auto late = store->LoginCustomId("IDNEW", true, "00000000000000E2", "t-new", kStartMs + 86'400'000)->account;
+    store->TouchTicket("t-new", kStartMs + 90'000'000);
+    EXPECT_EQ(store->FindAccount(late)->lastSeenMs, kStartMs + 90'000'000);
+    EXPECT_EQ(store->FindAccount(early)->lastSeenMs, kStartMs);
+    store->AddPosts(kStartMs, 4);
+    store->AddPosts(kStartMs, 3);
+    store->AddPosts(kStartMs + 60'000, 5);
+    store->Close(); // SQLite queues the post counts
+    store = Open();
+    const auto counts = store->Counts(kStartMs + 1, kStartMs + 1, kStartMs + 1);
+    EXPECT_EQ(counts.players, 2);
+    EXPECT_EQ(counts.newPlayers, 1);
+    EXPECT_EQ(counts.activePlayers, 1);
+    EXPECT_EQ(counts.posts, 5);
+    EXPECT_EQ(store->Counts(0, 0, 0).posts, 12);
+
+    store->SetDisplayName(early, "Ember_Wing@3");
+    store->SetDisplayName(late, "emberXwing@9");
+    const auto names = [&](std::string_view text) {
+        std::vector<std::string> out;
+        for (const auto& a : store->SearchAccounts(text, 10)) out.push_back(a.customId);
+        return out;
+    };
+    EXPECT_EQ(names("EMBER"), (std::vector<std::string>{"IDOLD", "IDNEW"})) << "letters in any case";
+    EXPECT_EQ(names("r_w"), (std::vector<std::string>{"IDOLD"})) << "_ is no wildcard";
+    EXPECT_EQ(names("%"), std::vector<std::string>{});
+    EXPECT_EQ(names("00000000000000E2"), (std::vector<std::string>{"IDNEW"}));
+    EXPECT_EQ(names("IDOLD"), (std::vector<std::string>{"IDOLD"}));
+
+    store->PostStatistics(early, {{"ScoreDistance", 40}, {"ScoreDistance7", 90}}, kStartMs + 5);
+    const auto stats = store->PlayerStatistics(early);
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_EQ(stats[1].name, "ScoreDistance7");
+    EXPECT_EQ(stats[1].value, 90);
+    EXPECT_EQ(stats[1].updatedMs, kStartMs + 5);
+    EXPECT_TRUE(store->PlayerStatistics(late).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreContract, ::testing::Values(Kind::Sqlite, Kind::Postgres),
                          [](const ::testing::TestParamInfo<Kind>& p) { return p.param == Kind::Sqlite ? "Sqlite" : "Postgres"; });
 
