@@ -8,6 +8,7 @@
 #include "game/combat/Abilities.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RunDirector.h"
+#include "game/events/RunEvents.h"
 #include "game/record/DataPlayer.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ void JoystickRunner::OnDragDelta(float dx, float dy) {
             pc->yJump = 0.0f;
             pc->isJump = false;
             pc->isJumpFly = false;
+            RunEvents::Emit({RunEventKind::Dived});
         }
         l = true;
     } else {

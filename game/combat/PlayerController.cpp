@@ -198,6 +198,7 @@ void PlayerController::JumpPlayer() {
     if (isJump || Rocket) return;
     isJump = true;
     rutineJump = StartCoroutine(IEJUMP());
+    RunEvents::Emit({RunEventKind::Jumped});
 }
 
 void PlayerController::EndJump() {
