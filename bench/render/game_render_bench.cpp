@@ -5,11 +5,14 @@
 // every few frames and an enemy blowing up every second, on top of what the
 // run itself spawns (rocks, borders, crystals, enemies and their shots).
 //
-//   bench_render_game [--frames N] [--window WxH] [--location 0|1|2] [--screenshot FILE]
+//   bench_render_game [--frames N] [--window WxH] [--location 0|1|2] [--effects 0|1] [--screenshot FILE]
 //
-// Prints one line: "frames N, seconds T, fps F (WxH, target WxH, quality NAME, M meshes, P particles)".
+// Prints one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, M meshes, P particles)".
+// The CPU seconds count Mesa's rasteriser threads too: on a busy machine the
+// wall-clock rate falls while the CPU time per frame stays what it costs.
 // Run it through run.sh --game, which provides the Xvfb display and Mesa's llvmpipe.
 #include <chrono>
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,15 +40,24 @@
 
 namespace {
 
+// CPU seconds of the whole process, every thread (Mesa's rasterisers too).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 constexpr float kSpeed = 4.5f;
 
-void HoldTheRun(eng::World& world, int frame) {
+void HoldTheRun(eng::World& world, int frame, bool effects) {
     dl::GameMeneger* gm = dl::GameMeneger::gm;
     auto* pc = world.FindObjectOfType<dl::PlayerController>();
     if (!gm || !pc || !gm->spawnobjects) return;
-    if (!dl::PlayerController::Rage) pc->RageVoid(30.0f);  // a glow all the time; also no death
     pc->Impossible = true;
     dl::PlayerController::SpeedJobects = kSpeed;
+    if (!effects) return;
+    if (!dl::PlayerController::Rage) pc->RageVoid(30.0f);  // a glow all the time
     if (frame % 12 == 0) dl::RunEvents::Emit({dl::RunEventKind::CrystalPicked});
     if (frame % 60 == 30) {
         const eng::Vec3 at = pc->transform()->position() + eng::Vec3{(frame / 60 % 3 - 1) * 8.0f, 2.0f, 90.0f};
@@ -57,13 +69,14 @@ void HoldTheRun(eng::World& world, int frame) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 600, width = 540, height = 960, location = 0;
+    int frames = 600, width = 540, height = 960, location = 0, effects = 1;
     std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--frames") frames = std::atoi(value.c_str());
         else if (flag == "--window") std::sscanf(value.c_str(), "%dx%d", &width, &height);
         else if (flag == "--location") location = std::atoi(value.c_str());
+        else if (flag == "--effects") effects = std::atoi(value.c_str());  // 0: only what the run spawns
         else if (flag == "--screenshot") screenshot = value;
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
@@ -105,7 +118,7 @@ int main(int argc, char** argv) {
         int frame = 0;
         auto step = [&](int count) {
             for (int i = 0; i < count; ++i, ++frame) {
-                HoldTheRun(world, frame);
+                HoldTheRun(world, frame, effects != 0);
                 // The high graphics level, whatever the start-up's probe chose; the renderer unpaced.
                 dl::SettingsScreen::ApplyGraphicsLevel(1);
                 g.quality.vSyncCount = 0;
@@ -115,11 +128,13 @@ int main(int argc, char** argv) {
         };
         step(600);  // take-off, then the track fills at speed
 
-        const auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
         step(frames);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("frames %d, seconds %.3f, fps %.1f (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
-                    frames, seconds, frames / seconds, host->width(), host->height(), host->lastFrame().targetWidth,
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+        std::printf("frames %d, seconds %.3f, fps %.1f, cpu %.3f s (all threads) (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
+                    frames, seconds, frames / seconds, cpu, host->width(), host->height(), host->lastFrame().targetWidth,
                     host->lastFrame().targetHeight, g.quality.current().name.c_str(), host->lastFrame().meshDraws,
                     host->lastFrame().particles);
         if (!screenshot.empty() && !host->Screenshot(screenshot, &error)) {
