@@ -171,8 +171,12 @@ def stop_signal():
     """A headless run with nothing to stop it ends cleanly on SIGTERM."""
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(WORK, "data"), XDG_CONFIG_HOME=os.path.join(WORK, "config"))
     env.setdefault("DRAGONLANES_SCENE", "game")
-    proc = subprocess.Popen([BINARY, "--headless"], env=env, stderr=subprocess.PIPE, text=True)
-    time.sleep(1.0)
+    proc = subprocess.Popen([BINARY, "--headless", "--log-level", "info"], env=env, stderr=subprocess.PIPE, text=True)
+    # The start-up line comes once the stop handlers are in place (a slow,
+    # sanitized start may take longer than any fixed wait).
+    started = proc.stderr.readline()
+    check("seed" in started, f"no start-up line: {started!r}")
+    time.sleep(0.5)
     check(proc.poll() is None, "the headless run ended by itself")
     proc.send_signal(signal.SIGTERM)
     try:
