@@ -19,6 +19,12 @@ namespace {
 // The game makes a handful of calls at a time; each kept-alive connection
 // holds one server thread.
 constexpr int kEmbeddedThreads = 8;
+// The secrets of the embedded service are its own 256-bit random tokens
+// (the platform account's, kept beside the database in the player's own
+// folder), never a person's password: stretching them guards nothing, while
+// 600,000 rounds cost every first start about a second of CPU. Hashes stored
+// with more rounds still verify (each hash keeps its count).
+constexpr int kEmbeddedSecretIterations = 1000;
 }  // namespace
 
 EmbeddedBackend::EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir, bool startNow)
@@ -45,6 +51,7 @@ void EmbeddedBackend::Start() const {
     options.databasePath = (dataDir_ / "backend.sqlite3").string();
     options.titleId = titleId_;
     options.threads = kEmbeddedThreads;
+    options.secretIterations = kEmbeddedSecretIterations;
     auto server = std::make_unique<dls::Server>(options);
     try {
         server->Start();
@@ -67,7 +74,7 @@ bool EmbeddedBackend::OwnPlatformAccount(const std::filesystem::path& dataDir, s
     }
     if (!server_) return false;
     try {
-        dls::Admin admin(server_->GetStore(), server_->GetClock());
+        dls::Admin admin(server_->GetStore(), server_->GetClock(), kEmbeddedSecretIterations);
         account = "device-" + dl::RecordText::RandomString(12);
         secret = admin.AddPlatformAccount(account);
     } catch (const std::exception& error) {

@@ -17,6 +17,7 @@
 #include "game/persistence/SaveLib.h"
 #include "game/progression/CardTemplatesFile.h"
 #include "game/scenes/GameScene.h"
+#include "bench/game/ReturningPlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,9 @@ constexpr float kPeakSpeed = 4.5f;
 
 class PeakFlight {
 public:
-    PeakFlight() {
+    // drawn: the world has a render hook (one that draws nothing), so the
+    // run's visual-only work (RunLook) is done as in a window.
+    explicit PeakFlight(bool drawn = false) {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() / ("dl-bench-flight-" + std::to_string(rd()));
         eng::Services::graphics().Reset();
@@ -40,20 +43,10 @@ public:
         installed_.emplace(eng::ServiceSlots{.prefs = prefs_.get()});
         dl::SaveLib::Configure(dl::SaveSettings{});
 
-        auto record = std::make_unique<dl::DataPlayer>();
-        record->Language = 1;
-        record->cards = dl::DataPlayer::FromCardMassive(dl::DragonTemplates::Load().cards);
-        record->cards[0].count = 1;
-        record->FirstStudy = true;
-        record->Level = 5; // two enemies a wave
-        record->needXp = 1000;
-        record->Energy = 30;
-        record->EnergyMax = 32;
-        record->ftime = dl::GameMeneger::timeEnergy;
-        record->GraphicsLevel = 1;
-        dl::DataPlayer::dataPlayer = std::move(record);
+        dl::DataPlayer::dataPlayer = benchrecord::ReturningPlayer(5);  // level 5: two enemies a wave
 
         world_ = std::make_unique<eng::World>();
+        if (drawn) world_->SetRenderHook([](eng::World&) {});
         scenes_ = std::make_unique<eng::SceneManager>(*world_);
         dl::RegisterGameScene(*scenes_, {});
         scenes_->LoadScene(dl::kGameSceneIndex);
@@ -100,7 +93,7 @@ private:
 };
 
 void BM_PeakFlightFrame(benchmark::State& state) {
-    PeakFlight flight;
+    PeakFlight flight(state.range(0) != 0);
     double enemies = 0, spawned = 0;
     for (auto _ : state) {
         flight.Frame();
@@ -112,7 +105,8 @@ void BM_PeakFlightFrame(benchmark::State& state) {
     state.counters["spawned"] = spawned / n;
     state.counters["inRun"] = dl::GameMeneger::gm->spawnobjects ? 1 : 0;
 }
-BENCHMARK(BM_PeakFlightFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+// Arg 0: nothing draws (the bot's headless runs); 1: the run's effects are made too.
+BENCHMARK(BM_PeakFlightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace
 

@@ -4,9 +4,10 @@
 //
 //   bench_render [--frames N] [--window WxH] [--scale S] [--quality Q] [--aa SAMPLES] [--screenshot FILE]
 //
-// Prints one line: "frames N, seconds T, fps F (WxH, target WxH, quality NAME)".
+// Prints one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, ...)".
 // Run it through run.sh, which provides the Xvfb display and Mesa's llvmpipe.
 #include <chrono>
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,14 @@
 #include "platform/sdl/SdlHost.h"
 
 namespace {
+
+// CPU seconds of the whole process, every thread (Mesa's rasterisers too).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 using eng::Color;
 using eng::Vec3;
 
@@ -177,11 +186,13 @@ int main(int argc, char** argv) {
     BuildScene(world);
     host->Run(world, 30);  // warm-up: uploads, glyphs, shader compiles
 
+    const double cpuBefore = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     host->Run(world, frames);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("frames %d, seconds %.3f, fps %.1f (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
-                frames, seconds, frames / seconds, host->width(), host->height(), host->lastFrame().targetWidth,
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    std::printf("frames %d, seconds %.3f, fps %.1f, cpu %.3f s (all threads) (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
+                frames, seconds, frames / seconds, cpu, host->width(), host->height(), host->lastFrame().targetWidth,
                 host->lastFrame().targetHeight, g.quality.current().name.c_str(), host->lastFrame().meshDraws,
                 host->lastFrame().particles);
     if (!screenshot.empty() && !host->Screenshot(screenshot, &error)) {

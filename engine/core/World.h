@@ -206,6 +206,14 @@ public:
     void Frames(int count, double frameDt = 1.0 / 60.0);
 
     void SetRenderHook(std::function<void(World&)> hook) { renderHook_ = std::move(hook); }
+    // Whether anything draws this world's frames (a host's render hook is set):
+    // visual-only work may skip itself when nothing does.
+    bool drawing() const { return static_cast<bool>(renderHook_); }
+    // Set when nobody will ever look at this world (the bot's own headless
+    // runs): visual-only work (particles, turning pickups, the sky's colours)
+    // skips itself. Never set where a test or a window may look.
+    void SetVisualsIdle(bool idle) { visualsIdle_ = idle; }
+    bool visualsIdle() const { return visualsIdle_; }
     FrameHookId AddFrameHook(FramePhase phase, std::function<void(World&)> hook);
     void RemoveFrameHook(FrameHookId id);
 
@@ -284,6 +292,7 @@ private:
     std::vector<std::pair<InputListenerId, InputListener>> inputListeners_;
     InputListenerId nextListenerId_ = 1;
 
+    bool visualsIdle_ = false;
     std::function<void(World&)> renderHook_;
     std::vector<Hook> hooks_;
     FrameHookId nextHookId_ = 1;

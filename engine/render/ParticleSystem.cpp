@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace eng {
 namespace {
@@ -17,7 +18,10 @@ void ParticleSystem::Start() {
     if (playOnAwake && !everPlayed_) Play();
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    if (world().visualsIdle()) return;  // nobody will see them
+    Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void ParticleSystem::Play() {
     if (!seeded_) {
@@ -41,6 +45,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+    if (world().visualsIdle()) return;
     if (!seeded_) {
         random_.Seed(randomSeed);
         seeded_ = true;

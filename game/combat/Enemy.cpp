@@ -125,7 +125,7 @@ void Enemy::DeadEnemy() {
     isDead = true;
     if (animator_e) animator_e->SetBool(hashDead, true);
     world().Destroy(gameObject(), 4.0f);
-    RunEvents::Emit({RunEventKind::EnemyKilled});
+    RunEvents::Emit({RunEventKind::EnemyKilled, 1, PowerUpKind::None, transform()->position()});
 }
 
 } // namespace dl

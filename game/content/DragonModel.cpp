@@ -154,7 +154,12 @@ void DragonRig::LateUpdate() {
     bank_ = Approach(bank_, -hr * bankDegrees, 12.0f, dt);
     yaw_ = Approach(yaw_, hr * yawDegrees, 12.0f, dt);
     const float climb = std::max(0.0f, vr - 0.32f);
-    pitch_ = Approach(pitch_, -climb * pitchDegrees, 10.0f, dt);
+    // A dive (the dragon dropping out of a jump) dips the nose.
+    const float y = transform()->position().y;
+    const float sinking = dt > 0.0f && haveY_ ? std::clamp((lastY_ - y) / dt / 30.0f, 0.0f, 1.0f) : 0.0f;
+    lastY_ = y;
+    haveY_ = true;
+    pitch_ = Approach(pitch_, -climb * pitchDegrees + sinking * diveDegrees * (1.0f - dead_), 10.0f, dt);
 
     // Wing beat: faster in flight and while climbing; a take-off stroke is a
     // few big, quick beats. The dead dragon's wings fold and stop.

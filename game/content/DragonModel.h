@@ -13,6 +13,7 @@
 // Animator every frame and poses the model:
 //   "HR" (-1..1)  banks the body into the turn and yaws a little;
 //   "VR"          pitches the nose: 0.32 is level flight, 0.8 the climb of a jump;
+//                 sinking fast (a dive out of a jump) dips it;
 //   "Dead" (bool) folds the wings and rolls the body over, nose down, as it falls;
 //   "Start", "s"  (triggers) a strong wing stroke for the take-off, a head
 //                 snap for a shot; both are consumed by the rig.
@@ -57,6 +58,7 @@ public:
     float bankDegrees = 32.0f;
     float yawDegrees = 10.0f;
     float pitchDegrees = 45.0f;
+    float diveDegrees = 24.0f;     // nose down while sinking fast (a dive)
     float beatAmplitude = 34.0f;
     float idleBeatRate = 0.9f;
     float flightBeatRate = 2.2f;
@@ -75,6 +77,8 @@ private:
     float phase_ = 0.0f;
     float bank_ = 0.0f, pitch_ = 0.0f, yaw_ = 0.0f, wing_ = 0.0f, dead_ = 0.0f;
     float stroke_ = 0.0f, snap_ = 0.0f;
+    float lastY_ = 0.0f;
+    bool haveY_ = false;
 };
 
 struct DragonParts {

@@ -103,6 +103,10 @@ void FlyerRig::LateUpdate() {
     }
 }
 
+namespace {
+constexpr float kFlyerLookScale = 1.5f;
+} // namespace
+
 EnemyParts BuildEnemyFlyer(eng::World& world, eng::Transform* parent, const eng::MaterialPtr& body,
                            const eng::MaterialPtr& eyes) {
     const FlyerMeshes& meshes = Meshes();
@@ -115,6 +119,9 @@ EnemyParts BuildEnemyFlyer(eng::World& world, eng::Transform* parent, const eng:
 
     eng::GameObject* pivot = world.CreateObject("Pivot", parts.root->transform());
     pivot->transform()->SetLocalRotation(eng::Euler(0.0f, 180.0f, 0.0f));  // facing the dragon from the start
+    // The look is drawn larger than the body that takes hits, so a player
+    // sees a flyer coming from far off; the muzzle stays where it was.
+    pivot->transform()->SetLocalScale(Vec3(kFlyerLookScale));
     parts.body = pivot->AddComponent<eng::MeshRenderer>();
     parts.body->mesh = meshes.body;
     parts.body->material = body;
@@ -124,7 +131,7 @@ EnemyParts BuildEnemyFlyer(eng::World& world, eng::Transform* parent, const eng:
     parts.eyes->material = eyes;
     parts.eyes->castShadows = false;
     eng::GameObject* muzzle = world.CreateObject("Muzzle", pivot->transform());
-    muzzle->transform()->SetLocalPosition({0.0f, -0.3f, 1.8f});
+    muzzle->transform()->SetLocalPosition(Vec3{0.0f, -0.3f, 1.8f} / kFlyerLookScale);
 
     auto wing = [&](const char* name, float side, const eng::MeshPtr& mesh) {
         eng::GameObject* w = world.CreateObject(name, pivot->transform());

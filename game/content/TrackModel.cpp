@@ -376,6 +376,12 @@ eng::MaterialPtr AccentMaterial(int location) {
 
 eng::MaterialPtr StoneMaterial() { return MakeMaterial("Stone", Color::white); }
 
+eng::MaterialPtr RockMaterial() {
+    eng::MaterialPtr m = MakeMaterial("Rock", Color::white);
+    m->SetFloat(kRimProperty, 1.0f);
+    return m;
+}
+
 eng::Mesh MakeCrystalMesh() {
     Mesh m = MakeLathe({{0.0f, 0.0f}, {0.75f, 0.9f}, {0.75f, 1.3f}, {0.0f, 2.4f}}, 6, CrystalColor());
     TransformMesh(m, TRS({0.0f, -1.2f, 0.0f}));
@@ -415,19 +421,46 @@ eng::Mesh MakePickupMesh(int kind) {
     }
 }
 
+namespace {
+
+// Thin lines on the floor between the five lanes and at their outer edges,
+// bright near the dragon and melting into the ground with distance (drawn
+// in short pieces, each a little closer to the ground's colour).
+void AddLaneGuides(Mesh& m, int loc, const LocationPalette& p) {
+    constexpr float kLaneSpacing = 8.0f;  // data/tuning/track.json's lanes
+    constexpr float kNear = 70.0f, kFar = 700.0f;
+    constexpr int kPieces = 28;
+    const Color line = loc == 2 ? eng::Lerp(p.ground, p.accent, 0.55f) : eng::Lerp(p.ground, Color::white, 0.4f);
+    const float piece = (kFar - kNear) / static_cast<float>(kPieces);
+    for (int k = 0; k < kPieces; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(kPieces - 1);
+        const Color c = eng::Lerp(line, p.ground, std::pow(t, 0.7f));
+        const float width = 0.45f - 0.15f * t;
+        for (int g = -3; g <= 2; ++g) {
+            const float x = (static_cast<float>(g) + 0.5f) * kLaneSpacing;
+            Merge(m, MakeBox({width, 0.06f, piece * 0.98f}, c), TRS({x, 0.0f, kNear + piece * (static_cast<float>(k) + 0.5f)}));
+        }
+    }
+}
+
+} // namespace
+
 eng::Mesh MakeBackdropMesh(int location, std::uint32_t seed) {
     const LocationPalette& p = PaletteOf(location);
     const int loc = Location(location);
     ShapeRandom r(seed + 1000u * static_cast<std::uint32_t>(loc));
     Mesh m;
     // The floor: strips along the track of slightly different shades, so
-    // the ground reads as ground, not as a flat colour.
+    // the ground reads as ground, not as a flat colour. One strip lies under
+    // the whole track (its seams are beyond the borders, never down the
+    // middle of the view), the others step gently away from its shade.
     const float length = 3000.0f, z0 = -300.0f;
-    for (int i = 0; i < 12; ++i) {
-        const float x = -600.0f + 100.0f * i + 50.0f;
-        const float shade = r.Range(0.92f, 1.05f);
+    for (int i = -6; i <= 6; ++i) {
+        const float x = 100.0f * static_cast<float>(i);
+        const float shade = i == 0 ? 1.0f : r.Range(0.94f, 1.04f);
         Merge(m, MakeBox({100.0f, 2.0f, length}, Shade(p.ground, shade)), TRS({x, -1.0f, z0 + length * 0.5f}));
     }
+    AddLaneGuides(m, loc, p);
     // Distant hills on both sides: mesas, icy peaks or volcanoes.
     for (float z = z0; z < z0 + length; z += 140.0f) {
         for (int side = -1; side <= 1; side += 2) {
@@ -490,6 +523,7 @@ void EnsureGlowTexture() {
 }
 
 void Spin::Update() {
+    if (world().visualsIdle()) return;  // a look only: the pickup's collider is its parent's
     // About the model's own vertical axis: pickups and their container are
     // never tilted, so it is the world's, without walking the parents each frame.
     transform()->Rotate(eng::kVec3Up, degreesPerSecond * eng::Time::deltaTime(), eng::Space::Self);

@@ -52,6 +52,12 @@ RockModel MakeBorder(int location, int variant, float height, std::uint32_t seed
 eng::MaterialPtr AccentMaterial(int location);
 // The plain material the stone meshes are drawn with (vertex colours lit).
 eng::MaterialPtr StoneMaterial();
+// The obstacles' and borders' stone: as StoneMaterial, with a rim (the
+// property kRimProperty = 1): the fog never hides more than part of their
+// own darker colour and their outline catches the sun, so they read as
+// shapes from far off.
+inline constexpr const char* kRimProperty = "_Rim";
+eng::MaterialPtr RockMaterial();
 
 // The crystal (the currency pickup): a cut gem, about 2.4 tall.
 eng::Mesh MakeCrystalMesh();

@@ -259,6 +259,8 @@ public:
     void EndPanelVoid();
     eng::Routine IETIME();
     void ExitOnPlay();
+    eng::Routine IEDEATHSLOW();   // the slow fall before the death panel
+    void OpenDeathPanel();
 
     // ---- abilities (game/combat/Abilities.h does the work) ---------------------------------
     void SuperSpecialUse();        // the ability button
@@ -292,6 +294,8 @@ public:
     // popup, purchase window). The screens are components of game/screens;
     // game/scenes/RunEndScreens.h builds them and connects them here.
     static constexpr float kDeathCountdown = 4.0f;  // seconds on the death panel
+    static constexpr float kDeathSlowSeconds = 0.5f;  // real seconds of slow motion before it
+    static constexpr float kDeathSlowScale = 0.3f;
     static constexpr int kContinuePrice = 1000;     // first paid continue of a run
     static constexpr float kDistancePerXp = 1425.0f;
     static constexpr int kEggChanceAbove = 75;      // results egg: draw 0..99 above this (24 in 100)

@@ -39,12 +39,31 @@ void GameMeneger::DeadDragonVoid() {
         StartCoroutine(Abilities::IEMANYDRAGOND(*this));
         return;
     }
-    // 3. The death panel with its countdown; the continue offer only once
-    // the tutorial is done (the tutorial's results follow by themselves).
+    // 3. The fall slows for a moment (the run's overlay already gone), then
+    // the death panel follows.
+    for (const auto& o : OffWhenDie) Show(o, false);
+    RunEvents::Emit({RunEventKind::SlowMotionStarted});
+    StartCoroutine(IEDEATHSLOW());
+}
+
+eng::Routine GameMeneger::IEDEATHSLOW() {
+    eng::Time::SetTimeScale(kDeathSlowScale);
+    co_await eng::WaitForSecondsRealtime(kDeathSlowSeconds);
+    // A pause taken meanwhile gives the slow clock back at its resume: the
+    // panel waits for it, and the world runs at full speed again either way.
+    co_await eng::WaitWhile([] { return eng::Time::timeScale() == 0.0f; });
+    eng::Time::SetTimeScale(1.0f);
+    OpenDeathPanel();
+}
+
+void GameMeneger::OpenDeathPanel() {
+    DataPlayer* rec = Record();
+    DeathScreen* panel = death.get();
+    // The death panel with its countdown; the continue offer only once the
+    // tutorial is done (the tutorial's results follow by themselves).
     fillDead = true;
     fd = kDeathCountdown;
     if (panel) panel->ShowCountdown(fd, kDeathCountdown);
-    for (const auto& o : OffWhenDie) Show(o, false);
     const bool offer = rec && rec->FirstStudy;
     if (panel) panel->Open(offer);
     if (!offer) StartCoroutine(IETIME());

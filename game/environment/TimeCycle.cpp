@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/Services.h"
 
@@ -27,6 +28,7 @@ void TimeCycle::Update() {
     if (StopTime || DayDuration <= 0.0f) return;
     DayTime += eng::Time::deltaTime() / DayDuration;
     if (DayTime >= 1.0f) DayTime = 0.0f;
+    if (world().visualsIdle()) return;  // the light and the sky: nobody sees them
     TimeSet(DayTime);
 }
 

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Math.h"
+
 namespace dl {
 
 enum class RunEventKind : std::uint8_t {
@@ -46,6 +48,7 @@ enum class RunEventKind : std::uint8_t {
     CardUpgraded,    // a dragon card went up a level
     Jumped,          // the dragon rose into a jump
     Dived,           // the dragon cut its jump short and dived back to the lane
+    SlowMotionStarted, // the world slowed for the fall before the death panel
 };
 
 enum class PowerUpKind : std::uint8_t { None, Shield, Rocket, X2, Rage, Invisibility, Magnet };
@@ -54,6 +57,7 @@ struct RunEvent {
     RunEventKind kind;
     std::int32_t amount = 1;
     PowerUpKind power = PowerUpKind::None;
+    eng::Vec3 at{0.0f};  // where it happened, when the kind says (EnemyKilled: the enemy)
 };
 
 // What a table row reacts to: events of one kind, of one power-up kind

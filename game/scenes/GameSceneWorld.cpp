@@ -13,6 +13,7 @@
 #include "game/combat/CameraController.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/PlayerController.h"
+#include "game/combat/RunLook.h"
 #include "game/environment/AtmosphericFog.h"
 #include "game/environment/TimeCycle.h"
 #include "game/environment/TimeCycleTuning.h"
@@ -210,6 +211,8 @@ void BuildSceneWorld(eng::World& w, SceneParts& p, const std::vector<DragonLook>
     BuildGround(w, p);
     BuildTrackPoints(w, p);
     BuildDragons(w, p, looks);
+    CameraController* follow = p.gm->virtualCamera.get();
+    RunLook::Build(w, *p.pc, follow ? follow->transform() : nullptr);
 }
 
 } // namespace dl

@@ -64,7 +64,7 @@ eng::Template ObstacleTemplate(const std::string& name, const RockModel& model, 
     const Vec3 lo = bounds.BoundsMin(), hi = bounds.BoundsMax();
     const Vec3 size = (hi - lo) * colliderShrink;
     const Vec3 center = (hi + lo) * 0.5f;
-    const SharedMesh stone = Share(std::move(m.stone), StoneMaterial(), name);
+    const SharedMesh stone = Share(std::move(m.stone), RockMaterial(), name);
     const SharedMesh accent = Share(std::move(m.accent), AccentMaterial(location), name + "Accent");
     const bool border = colliderShrink > 0.95f;
     return eng::Template(

@@ -34,12 +34,14 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::Attach(eng::World& world) {
     attached_ = &world;
     if (options_.draw) world.SetRenderHook([this](eng::World& w) { Render(w); });
+    world.SetVisualsIdle(!options_.draw);
     installed_.emplace(eng::ServiceSlots{.platform = &services_});
     resizePending_ = true;
 }
 
 void HeadlessHost::Detach(eng::World& world) {
     world.SetRenderHook(nullptr);
+    world.SetVisualsIdle(false);
     installed_.reset();
     if (attached_ == &world) attached_ = nullptr;
 }

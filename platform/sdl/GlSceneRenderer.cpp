@@ -278,12 +278,16 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
         glUniform4fv(lit_.Location("uPointPosRange[0]"), points, &posRange[0][0]);
         glUniform4fv(lit_.Location("uPointColor[0]"), points, &colors[0][0]);
     }
+    static const int kRim = eng::Shader::PropertyToID("_Rim");
     const eng::Material* current = reinterpret_cast<const eng::Material*>(1);  // none yet
     for (const eng::MeshDraw& d : draws) {
         if (d.material != current) {
             current = d.material;
             lit_.Set("uColor", current ? V4(current->color) : glm::vec4(1.0f));
             lit_.Set("uEmission", current ? V4(current->emission) : glm::vec4(0.0f));
+            const eng::MaterialValue* rim = current ? current->Find(kRim) : nullptr;
+            const float* rimValue = rim ? std::get_if<float>(rim) : nullptr;
+            lit_.Set("uRim", rimValue ? *rimValue : 0.0f);
         }
         lit_.Set("uShadows", shadowsThisFrame_ && d.receiveShadows ? 1 : 0);
         lit_.Set("uModel", d.model);

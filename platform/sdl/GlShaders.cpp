@@ -8,13 +8,16 @@ namespace plat::glsl {
     "uniform int uFogMode;\n"                                                \
     "uniform vec4 uFogColor;\n"                                              \
     "uniform vec3 uFogParams;\n" /* start, end, density */                   \
-    "vec3 applyFog(vec3 c, float dist) {\n"                                  \
-    "  if (uFogMode == 0) return c;\n"                                       \
+    "float fogVisibility(float dist) {\n" /* 1 clear .. 0 all fog */         \
+    "  if (uFogMode == 0) return 1.0;\n"                                     \
     "  float f = 1.0;\n"                                                     \
     "  if (uFogMode == 1) f = (uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-4);\n" \
     "  else if (uFogMode == 2) f = exp(-uFogParams.z * dist);\n"            \
     "  else { float d = uFogParams.z * dist; f = exp(-d * d); }\n"           \
-    "  return mix(uFogColor.rgb, c, clamp(f, 0.0, 1.0));\n"                  \
+    "  return clamp(f, 0.0, 1.0);\n"                                         \
+    "}\n"                                                                   \
+    "vec3 applyFog(vec3 c, float dist) {\n"                                  \
+    "  return mix(uFogColor.rgb, c, fogVisibility(dist));\n"                 \
     "}\n"
 
 const char* const kLitVertex = R"(#version 330 core
@@ -52,6 +55,7 @@ uniform vec4 uPointColor[4];     // colour x intensity
 uniform int uShadows;            // 1: sample the sun's shadow map
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
+uniform float uRim;              // 0..1: the stone's outline through the fog
 out vec4 FragColor;
 float sunShadow(float ndl) {
   if (uShadows == 0) return 1.0;
@@ -74,7 +78,18 @@ void main() {
   }
   vec4 base = vColor * uColor;
   vec3 c = base.rgb * light + uEmission.rgb;
-  FragColor = vec4(applyFog(c, distance(vWorld, uCameraPosition)), base.a);
+  float dist = distance(vWorld, uCameraPosition);
+  vec3 shown = applyFog(c, dist);
+  if (uRim > 0.0) {
+    // The fog takes at most part of a rock: what it would hide shows as a
+    // darker shape, and the outline catches the sun.
+    float hidden = 1.0 - fogVisibility(dist);
+    vec3 silhouette = mix(c, uFogColor.rgb, 0.35) * 0.6;
+    shown = mix(shown, silhouette, uRim * 0.6 * hidden);
+    float edge = pow(1.0 - max(dot(n, normalize(uCameraPosition - vWorld)), 0.0), 3.0);
+    shown += uRim * edge * (uSunColor.rgb * 0.35 + 0.08);
+  }
+  FragColor = vec4(shown, base.a);
 }
 )";
 

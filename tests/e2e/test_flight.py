@@ -130,6 +130,22 @@ def autoplay_report():
         check(report["distance"] > 0 and report["duration"] > 0, f"an empty run: {report}")
 
 
+def undrawn_bot_flies_the_same_run():
+    """The bot's own runs draw nothing and skip what only shows (particles, the
+    camera's lean, the sky's colours); a run looked at by a script is drawn. The
+    same seed flies the same run either way."""
+    args = ["--headless", "--autoplay", "--bot-skill", "new", "--seed", "7"]
+    code, lines, err = run(args + ["--runs", "1"])
+    check(code == 0, f"exit code {code}\n{err[-3000:]}")
+    undrawn = json.loads(lines[0])
+    code, _, err = run(args + ["--script", "-", "--log-level", "info"], "advance 400\nquit\n")
+    check(code == 0, f"exit code {code}\n{err[-3000:]}")
+    drawn = [json.loads(line.split("autoplay: ", 1)[1]) for line in err.splitlines() if "autoplay: {" in line]
+    check(drawn, f"the looked-at bot finished no run in 400 s:\n{err[-3000:]}")
+    for key in ("distance", "crystals", "kills", "duration"):
+        check(drawn[0][key] == undrawn[key], f"{key}: drawn {drawn[0][key]}, undrawn {undrawn[key]}")
+
+
 def bad_data():
     """A tuning file with a missing field stops the start with a message naming the file and the field."""
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")

@@ -100,6 +100,9 @@ protected:
         auto* ps = sparks->AddComponent<eng::ParticleSystem>();
         ps->rateOverTime = 0;
         ps->bursts = {{0.0f, 40}};
+        // The window's frames run on the real clock: on a busy machine the first
+        // ten (shaders compiling) may take seconds, which the sparks must outlive.
+        ps->startLifetime = 600.0f;
         ps->startColor = Color::FromBytes(255, 140, 30);
 
         eng::GameObject* canvas = eng::CreateCanvas(world_, "Canvas");

@@ -128,7 +128,7 @@ TEST_F(Ability, AbilitiesOutliveTheDragonsDeath) {
     TakeOff();
     Use(4, 2);
     pc->DragonDeadVoid();
-    world.Advance(2.1);
+    world.Advance(2.1 + dl::GameMeneger::kDeathSlowSeconds);  // the slow fall runs the game clock slower
     EXPECT_FALSE(pc->DoubleShoot) << "the director's timer still ended it";
 }
 

@@ -74,6 +74,7 @@ TEST_F(Health, ARockKillsAtFullHealthUnlessInvulnerable) {
     EXPECT_TRUE(pc->colliders->isTrigger);
     EXPECT_TRUE(anim->GetBool("Dead"));
     EXPECT_EQ(cam->FollowOffset, pc->MoveTransDead);
+    world.Advance(dl::GameMeneger::kDeathSlowSeconds + 1.0 / 60.0);  // the slow fall before the panel
     EXPECT_TRUE(gm->fillDead);  // no squad dragon left: the death panel's countdown
     world.Advance(2.0);
     EXPECT_NEAR(DragonPos().y, -35.0f, 1e-3);  // fell at twice speed_moveTarget
@@ -164,6 +165,7 @@ TEST_F(Health, SquadRelayFliesTheSecondThenTheThirdDragon) {
 
     world.Advance(2.0);
     pc->TakeDamage(1000.0f);
+    world.Advance(dl::GameMeneger::kDeathSlowSeconds + 1.0 / 60.0);  // the slow fall before the panel
     EXPECT_TRUE(gm->fillDead) << "the last squad dragon opens the death panel";
 }
 

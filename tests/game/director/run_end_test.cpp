@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DirectorFixture.h"
+#include "engine/core/Time.h"
 #include "game/combat/CameraController.h"
 #include "game/screens/DeathScreen.h"
 
@@ -44,10 +45,20 @@ TEST_F(RunEnd, AWaitingSquadDragonTakesOverInsteadOfThePanel) {
     EXPECT_TRUE(cam->enabled);
 }
 
-TEST_F(RunEnd, TheLastDragonOpensTheDeathPanel) {
+TEST_F(RunEnd, TheLastDragonFallsInSlowMotionThenOpensTheDeathPanel) {
     pc->Lives = 0;
     rec().Dimonds = 5000;
     gm->DeadDragonVoid();
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), dl::GameMeneger::kDeathSlowScale);
+    EXPECT_FALSE(death->DiePanel->activeSelf()) << "not yet: the fall is slowed first";
+    EXPECT_FALSE(gm->OffWhenDie[0]->activeSelf()) << "the run's display goes at once";
+    int frames = 0;
+    while (!death->DiePanel->activeSelf() && frames < 120) {
+        world.Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, dl::GameMeneger::kDeathSlowSeconds, 1.5 / 60.0) << "half a real second";
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_TRUE(death->DiePanel->activeSelf());
     EXPECT_TRUE(death->DiePanel2->activeSelf());  // the continue offer: the tutorial is done
     EXPECT_TRUE(gm->fillDead);
@@ -58,6 +69,20 @@ TEST_F(RunEnd, TheLastDragonOpensTheDeathPanel) {
 
     world.Advance(4.2);  // the countdown runs out
     EXPECT_FALSE(gm->fillDead);
+}
+
+TEST_F(RunEnd, APauseDuringTheSlowFallHoldsThePanelUntilTheResume) {
+    pc->Lives = 0;
+    gm->DeadDragonVoid();
+    world.Frames(5);
+    eng::Time::SetTimeScale(0.0f);  // the pause takes the clock
+    world.Advance(1.0);
+    EXPECT_FALSE(death->DiePanel->activeSelf());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.0f) << "the pause keeps the world still";
+    eng::Time::SetTimeScale(dl::GameMeneger::kDeathSlowScale);  // its resume gives the slow clock back
+    world.Frames(2);
+    EXPECT_TRUE(death->DiePanel->activeSelf());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f) << "never left slow";
 }
 
 TEST_F(RunEnd, InRunDisplayShowsOnlyWithDistanceTimeAndNoPanel) {

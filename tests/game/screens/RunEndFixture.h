@@ -100,11 +100,13 @@ protected:
         world.Advance(2.5);
         ASSERT_TRUE(gm->spawnobjects);
     }
-    // The flying dragon falls with this distance and these crystals collected.
+    // The flying dragon falls with this distance and these crystals collected,
+    // slowed for a moment, until the death panel is up.
     void Fall(float distance, int crystals) {
         gm->distance = distance;
         gm->DiamondCollected = crystals;
         pc->DragonDeadVoid();
+        world.Advance(dl::GameMeneger::kDeathSlowSeconds + 1.0 / 60.0);
     }
     // From the results: the claim (1 s), the covered transition and the lobby.
     void FinishClaim() { world.Advance(8.0); }

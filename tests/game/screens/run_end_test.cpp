@@ -137,7 +137,7 @@ TEST_F(RunEndTest, CrystalsLeftInARunExitedFromThePauseAreBankedByTheNextResults
     gm->DiamondCollected += 20;
     gm->distance = 100.0f;
     pc->DragonDeadVoid();
-    world.Advance(4.2);
+    world.Advance(4.2 + dl::GameMeneger::kDeathSlowSeconds);  // the slow fall, then the countdown
     EXPECT_EQ(static_cast<int>(rec().Dimonds), 50);
     EXPECT_EQ(gm->results->DimondCollectedText->text, "50");
 }

@@ -1,0 +1,152 @@
+// bench_render_game — frames per second of the real game scene in flight,
+// drawn through the SDL/OpenGL renderer at the high graphics level with every
+// effect of a run on at once: the world held at a high speed (the wind at its
+// strongest), a power-up glowing on the dragon all the time, a crystal sparkle
+// every few frames and an enemy blowing up every second, on top of what the
+// run itself spawns (rocks, borders, crystals, enemies and their shots).
+//
+//   bench_render_game [--frames N] [--window WxH] [--location 0|1|2] [--effects 0|1] [--screenshot FILE]
+//
+// Prints one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, M meshes, P particles)".
+// The CPU seconds count Mesa's rasteriser threads too: on a busy machine the
+// wall-clock rate falls while the CPU time per frame stays what it costs.
+// Run it through run.sh --game, which provides the Xvfb display and Mesa's llvmpipe.
+#include <chrono>
+#include <sys/resource.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
+#include "engine/ui/EventSystem.h"
+#include "game/combat/PlayerController.h"
+#include "game/director/GameMeneger.h"
+#include "game/events/RunEvents.h"
+#include "game/persistence/SaveLib.h"
+#include "game/progression/CardTemplatesFile.h"
+#include "game/record/DataPlayer.h"
+#include "game/scenes/GameScene.h"
+#include "game/screens/SettingsScreen.h"
+#include "platform/sdl/SdlHost.h"
+#include "bench/game/ReturningPlayer.h"
+
+namespace {
+
+// CPU seconds of the whole process, every thread (Mesa's rasterisers too).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+constexpr float kSpeed = 4.5f;
+
+void HoldTheRun(eng::World& world, int frame, bool effects) {
+    dl::GameMeneger* gm = dl::GameMeneger::gm;
+    auto* pc = world.FindObjectOfType<dl::PlayerController>();
+    if (!gm || !pc || !gm->spawnobjects) return;
+    pc->Impossible = true;
+    dl::PlayerController::SpeedJobects = kSpeed;
+    if (!effects) return;
+    if (!dl::PlayerController::Rage) pc->RageVoid(30.0f);  // a glow all the time
+    if (frame % 12 == 0) dl::RunEvents::Emit({dl::RunEventKind::CrystalPicked});
+    if (frame % 60 == 30) {
+        const eng::Vec3 at = pc->transform()->position() + eng::Vec3{(frame / 60 % 3 - 1) * 8.0f, 2.0f, 90.0f};
+        dl::RunEvents::Emit({dl::RunEventKind::EnemyKilled, 1, dl::PowerUpKind::None, at});
+    }
+    if (frame % 50 == 0) (frame / 50) % 2 ? pc->Right() : pc->Left();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600, width = 540, height = 960, location = 0, effects = 1;
+    std::string screenshot;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--frames") frames = std::atoi(value.c_str());
+        else if (flag == "--window") std::sscanf(value.c_str(), "%dx%d", &width, &height);
+        else if (flag == "--location") location = std::atoi(value.c_str());
+        else if (flag == "--effects") effects = std::atoi(value.c_str());  // 0: only what the run spawns
+        else if (flag == "--screenshot") screenshot = value;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", flag.c_str());
+            return 2;
+        }
+    }
+    std::random_device rd;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dl-bench-render-" + std::to_string(rd()));
+    auto prefs = std::make_unique<eng::Prefs>(dir);
+    std::optional<eng::ServiceScope> installed(std::in_place, eng::ServiceSlots{.prefs = prefs.get()});
+    dl::SaveLib::Configure(dl::SaveSettings{});
+
+    dl::DataPlayer::dataPlayer = benchrecord::ReturningPlayer(25, location);  // every location open
+
+    int code = 0;
+    {
+        eng::World world;
+        plat::SdlHostOptions options;
+        options.width = width;
+        options.height = height;
+        options.audio = false;
+        std::string error;
+        std::unique_ptr<plat::Host> host = plat::MakeSdlHost(options, &error);
+        if (!host) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        host->Attach(world);
+        eng::SceneManager scenes(world);
+        dl::RegisterGameScene(scenes, {});
+        scenes.LoadScene(dl::kGameSceneIndex);
+        host->Run(world, 150);  // the opening sequence and its frame-rate probe
+        std::string why;
+        if (!eng::EventSystem::current()->TapByName("StartGame", &why)) {
+            std::fprintf(stderr, "can't start a run: %s\n", why.c_str());
+            return 1;
+        }
+        eng::Graphics& g = eng::Services::graphics();
+        int frame = 0;
+        auto step = [&](int count) {
+            for (int i = 0; i < count; ++i, ++frame) {
+                HoldTheRun(world, frame, effects != 0);
+                // The high graphics level, whatever the start-up's probe chose; the renderer unpaced.
+                dl::SettingsScreen::ApplyGraphicsLevel(1);
+                g.quality.vSyncCount = 0;
+                g.quality.targetFrameRate = -1;
+                host->RunFrame(world);
+            }
+        };
+        step(600);  // take-off, then the track fills at speed
+
+        const double cpuBefore = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+        step(frames);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+        std::printf("frames %d, seconds %.3f, fps %.1f, cpu %.3f s (all threads) (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
+                    frames, seconds, frames / seconds, cpu, host->width(), host->height(), host->lastFrame().targetWidth,
+                    host->lastFrame().targetHeight, g.quality.current().name.c_str(), host->lastFrame().meshDraws,
+                    host->lastFrame().particles);
+        if (!screenshot.empty() && !host->Screenshot(screenshot, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            code = 1;
+        }
+        host->Detach(world);
+    }
+    installed.reset();
+    prefs.reset();
+    dl::DataPlayer::dataPlayer.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return code;
+}
