@@ -1,4 +1,5 @@
 #include "app/GameSceneHooks.h"
+#include "app/ShopDump.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -137,6 +138,7 @@ nlohmann::json GameSceneHooks::LobbyJson() {
     if (!rec) return nlohmann::json::object();
     const eng::Graphics& graphics = eng::Services::graphics();
     return {{"missions", dl::MissionsJson(*rec)},
+            {"shop", ShopJson(*rec)},
             {"settings",
              {{"graphicsLevel", rec->GraphicsLevel},
               {"renderScale", graphics.pipeline.renderScale},

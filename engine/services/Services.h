@@ -24,6 +24,7 @@
 //                               frame runs (World::MakeCurrent); see engine/core/World.h
 //   backend   Backend           none: every online call is skipped and the game plays offline
 //   gameServices GameServices   none: no platform sign-in and no cloud copy of the save
+//   review    Review            null service: NullReview (every request fails, silently)
 //
 // Prefs, AudioMixer, SceneManager and World are concrete engine classes that
 // own files, a sound thread or a scene, so their null stands for "there is
@@ -33,6 +34,7 @@
 // state; a slot holds a pointer it doesn't own.
 #include "engine/services/Ads.h"
 #include "engine/services/Platform.h"
+#include "engine/services/Review.h"
 
 namespace eng {
 
@@ -55,6 +57,7 @@ struct ServiceSlots {
     World* world = nullptr;
     Backend* backend = nullptr;           // none: the game plays offline
     GameServices* gameServices = nullptr; // none: no platform sign-in, no cloud copy
+    Review* review = nullptr;
 };
 
 class Services {
@@ -66,6 +69,10 @@ public:
     static PlatformServices& platform() {
         static NullPlatformServices null;
         return Installed().platform ? *Installed().platform : null;
+    }
+    static Review& review() {
+        static NullReview null;
+        return Installed().review ? *Installed().review : null;
     }
     static Graphics& graphics();  // in engine/render/Graphics.cpp, with its null service
     static Prefs* prefs() { return Installed().prefs; }
@@ -106,6 +113,7 @@ private:
         if (with_.world) slots.world = from.world;
         if (with_.backend) slots.backend = from.backend;
         if (with_.gameServices) slots.gameServices = from.gameServices;
+        if (with_.review) slots.review = from.review;
     }
 
     ServiceSlots with_;

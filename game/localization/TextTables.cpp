@@ -18,6 +18,7 @@ struct TableInfo {
     const char* name; // as written in the files
     int rows;
     TextTable LanguageTables::*field;
+    int required = rows;  // rows below this must be present
 };
 
 constexpr std::array<TableInfo, 6> kTables{{
@@ -25,7 +26,7 @@ constexpr std::array<TableInfo, 6> kTables{{
     {"EGGS", TextTables::Rows::EGGS, &LanguageTables::EGGS},
     {"Missons", TextTables::Rows::MISSONS, &LanguageTables::MISSONS},
     {"SYSTEMS", TextTables::Rows::SYSTEMS, &LanguageTables::SYSTEMS},
-    {"UI", TextTables::Rows::UI, &LanguageTables::UI},
+    {"UI", TextTables::Rows::UI, &LanguageTables::UI, TextTables::Rows::UI_REQUIRED},
     {"SCRIPT", TextTables::Rows::SCRIPT, &LanguageTables::SCRIPT},
 }};
 
@@ -58,7 +59,7 @@ TextTable ParseTable(const nlohmann::json& table, const TableInfo& info, std::st
         rows[static_cast<std::size_t>(row)] = value.get<std::string>();
         seen[static_cast<std::size_t>(row)] = true;
     }
-    for (std::size_t row = 0; row < seen.size(); ++row)
+    for (std::size_t row = 0; row < static_cast<std::size_t>(info.required); ++row)
         if (!seen[row]) Fail(source, where + " row " + std::to_string(row) + ": missing");
     return TextTable(std::move(rows));
 }
