@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 namespace dl {
@@ -18,7 +20,7 @@ struct TableInfo {
     const char* name; // as written in the files
     int rows;
     TextTable LanguageTables::*field;
-    int required = rows;  // rows below this must be present
+    int limit = rows;  // rows from `rows` up to this are optional extras
 };
 
 constexpr std::array<TableInfo, 6> kTables{{
@@ -26,7 +28,7 @@ constexpr std::array<TableInfo, 6> kTables{{
     {"EGGS", TextTables::Rows::EGGS, &LanguageTables::EGGS},
     {"Missons", TextTables::Rows::MISSONS, &LanguageTables::MISSONS},
     {"SYSTEMS", TextTables::Rows::SYSTEMS, &LanguageTables::SYSTEMS},
-    {"UI", TextTables::Rows::UI, &LanguageTables::UI, TextTables::Rows::UI_REQUIRED},
+    {"UI", TextTables::Rows::UI, &LanguageTables::UI, TextTables::Rows::UI_LIMIT},
     {"SCRIPT", TextTables::Rows::SCRIPT, &LanguageTables::SCRIPT},
 }};
 
@@ -48,20 +50,25 @@ TextTable ParseTable(const nlohmann::json& table, const TableInfo& info, std::st
         Fail(source, where + ": expected an object from row number to text, got " + table.type_name());
 
     std::vector<std::string> rows(static_cast<std::size_t>(info.rows));
+    std::map<int, std::string> extra;
     std::vector<bool> seen(rows.size(), false);
     for (const auto& [key, value] : table.items()) {
         int row = 0;
         if (!ParseRowKey(key, row)) Fail(source, where + ": \"" + key + "\" is not a row number");
-        if (row >= info.rows)
-            Fail(source, where + " row " + key + ": beyond the table's " + std::to_string(info.rows) + " rows");
+        if (row >= info.limit)
+            Fail(source, where + " row " + key + ": beyond the table's " + std::to_string(info.limit) + " rows");
         if (!value.is_string())
             Fail(source, where + " row " + key + ": expected a text, got " + value.type_name());
+        if (row >= info.rows) {
+            extra[row] = value.get<std::string>();
+            continue;
+        }
         rows[static_cast<std::size_t>(row)] = value.get<std::string>();
         seen[static_cast<std::size_t>(row)] = true;
     }
-    for (std::size_t row = 0; row < static_cast<std::size_t>(info.required); ++row)
+    for (std::size_t row = 0; row < seen.size(); ++row)
         if (!seen[row]) Fail(source, where + " row " + std::to_string(row) + ": missing");
-    return TextTable(std::move(rows));
+    return TextTable(std::move(rows), std::move(extra));
 }
 
 std::filesystem::path DefaultDirectory() {

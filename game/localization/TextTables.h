@@ -53,10 +53,10 @@ public:
         static constexpr int EGGS = 5;     // row 0 a single space, then the egg kinds
         static constexpr int MISSONS = 47; // 17 daily titles, 9 achievement triples, 3 empty
         static constexpr int SYSTEMS = 4;  // unit words: seconds, hours, minutes, days
-        static constexpr int UI = 300;     // 124 rows, then the rating cover, loading, the save notices, skip;
-        // rows from UI_REQUIRED on are the features' own ranges: each may be
-        // absent (an empty text) but is written in both languages when present
-        static constexpr int UI_REQUIRED = 130;
+        static constexpr int UI = 130;     // 124 rows, then the rating cover, loading, the save notices, skip
+        // Rows from UI up to (not including) UI_LIMIT are the features' own
+        // numbered ranges: a file may add them, each written in both languages.
+        static constexpr int UI_LIMIT = 300;
         static constexpr int SCRIPT = 1;
     };
 

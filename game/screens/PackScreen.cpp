@@ -39,7 +39,7 @@ eng::GameObject* Offer(eng::World& w, const char* name, eng::GameObject* page, i
         eng::GameObject* cell = Panel(w, "PackItem", panel, {0.5f, 0.52f}, {0.5f, 0.52f}, {x, 0}, {280, 170}, kPanelColor);
         Label(w, "PackGlyph", Picture(w, "PackIcon", cell, {0.22f, 0.6f}, {0, 0}, {90, 90}, it.color)->gameObject(), it.glyph,
               {0.5f, 0.5f}, {0, 0}, {90, 80}, 44, {0.1f, 0.08f, 0.16f, 1});
-        Label(w, "PackCount", cell, FormatString::NumberString(it.count), {0.66f, 0.6f}, {0, 0}, {170, 80}, 46, Color::white);
+        Label(w, "PackCount", cell, FormatString::NumberString(it.count), {0.69f, 0.6f}, {0, 0}, {150, 80}, 40, Color::white);
         Bind(Label(w, "PackItemName", cell, "", {0.5f, 0.18f}, {0, 0}, {270, 50}, 30, {0.8f, 0.8f, 0.9f, 1}), it.row);
     }
     eng::Button* b = Btn(w, button, panel, "", {0.5f, 0.15f}, {0, 0}, {520, 110}, kAccent, std::move(onTap));
@@ -56,8 +56,8 @@ PackScreen* PackScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObj
     auto* s = host->AddComponent<PackScreen>();
     eng::Ref<PackScreen> self(s);
     const Color egg{1.0f, 0.93f, 0.8f, 1}, crystal = kCrystalColor;
-    const Item start[3] = {{kEggs, 5, egg, "x5"}, {kCrystals, 10000, crystal, "C"}, {kRockets, 10, {0.95f, 0.45f, 0.15f, 1}, "R"}};
-    const Item level[3] = {{kCrystals, 10000, crystal, "C"}, {kEggs, 5, egg, "x5"}, {kMagnets, 10, {0.9f, 0.2f, 0.3f, 1}, "M"}};
+    const Item start[3] = {{kEggs, 5, egg, ""}, {kCrystals, 10000, crystal, "C"}, {kRockets, 10, {0.95f, 0.45f, 0.15f, 1}, "R"}};
+    const Item level[3] = {{kCrystals, 10000, crystal, "C"}, {kEggs, 5, egg, ""}, {kMagnets, 10, {0.9f, 0.2f, 0.3f, 1}, "M"}};
     s->StartPackObject = Offer(w, "StartPackObject", page, kBeginnersKit, start, "ShowStartPackAd", [self] {
         if (self && self->onStartPack) self->onStartPack();
     });

@@ -55,7 +55,7 @@ ShopScreen* ShopScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObj
     auto* s = host->AddComponent<ShopScreen>();
     eng::Ref<ShopScreen> self(s);
     eng::GameObject* viewport = Panel(w, "ShopList", page, {0, 0}, {1, 1}, {0, -80}, {-80, -240});
-    viewport->AddComponent<eng::Image>()->color = Color::clear;  // catches drags between the cards
+    viewport->AddComponent<eng::Image>()->color = kPanelColor;  // a dark backing; catches drags between the cards
     viewport->AddComponent<eng::RectMask2D>();
 
     // Sections of up to three cards, in the table's order.
