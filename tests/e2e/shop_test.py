@@ -3,6 +3,8 @@
 
     shop_test.py PATH/TO/dragonlanes CASE
 
+start_pack_after_tutorial: a new player's bot flies the tutorial and a run;
+the lobby then offers the start pack (the bot puts the review off).
 claims_and_packs: a returning player past the tutorial who never took the
 start pack claims a run: the lobby asks for a review (no interstitial) and
 offers the start pack, whose ad grants it whole; the second claimed run shows
@@ -10,16 +12,19 @@ the interstitial and no prompt; the prompt never comes back after a reboot.
 shop_page: "Lack Of Energy" opens the shop on the energy offers; one is bought
 through the purchase window, and the dump's `shop` follows the crystals.
 """
+import json
 import sys
 
 import e2e_test as base
 from e2e_test import check
 
 
-def drive(binary, lines):
+def drive(binary, lines, *extra, timeout=90):
     """The lines as one headless script in the game scene; the dumps it printed."""
     base.BINARY = binary
-    code, out, err = base.drive("\n".join(lines) + "\n", seed=5)
+    code, text, err = base.run(["--headless", "--script", "-", "--seed", "5", *extra], "\n".join(lines) + "\n",
+                               timeout=timeout)
+    out = [json.loads(line) for line in text]
     errors = [line for line in out if "error" in line]
     check(code == 0 and not errors, f"exit {code}, errors {errors}\n{err[-3000:]}")
     return base.dumps(out)
@@ -67,6 +72,16 @@ def claims_and_packs(binary):
     check("ReviewPrompt" not in rebooted["ui"]["visible"], "the review prompt after a reboot")
 
 
+def start_pack_after_tutorial(binary):
+    """A new player's bot flies the tutorial, then a run: its claim offers the start pack."""
+    (lobby,) = drive(binary, ["wait-for StartPackObject 900", "dump", "quit"], "--autoplay", "--bot-skill", "new",
+                     timeout=240)
+    record = lobby["record"]
+    check(record["FirstStudy"] and not record["StartPack"], f"tutorial {record['FirstStudy']}, pack {record['StartPack']}")
+    check(record["Review"], "the first claimed run after the tutorial did not ask for a review")
+    check("ShowStartPackAd" in lobby["ui"]["visible"], "the start pack's button is not shown")
+
+
 def shop_page(binary):
     (lacking, bought) = drive(binary, [
         "advance 1",
@@ -89,7 +104,9 @@ def shop_page(binary):
 
 def main():
     binary, case = sys.argv[1], sys.argv[2]
-    {"claims_and_packs": claims_and_packs, "shop_page": shop_page}[case](binary)
+    cases = {"claims_and_packs": claims_and_packs, "shop_page": shop_page,
+             "start_pack_after_tutorial": start_pack_after_tutorial}
+    cases[case](binary)
     print("ok")
 
 
