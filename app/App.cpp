@@ -27,6 +27,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StartScript.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/review/DesktopReview.h"
 #include "platform/headless/Host.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -340,10 +341,11 @@ int Main(int argc, char** argv) {
         worldOptions.seed = seed;
         eng::World world(worldOptions);
         GameAds ads(world, config.ads);
+        plat::DesktopReview review(world, {});
         // Every service the app provides, installed in one place for as long
         // as the world runs; the host adds its platform services while attached
         // and the sound device picks the mixer up at its next frame.
-        eng::ServiceScope installed({.ads = &ads.provider(), .prefs = &services.prefs(), .mixer = &mixer});
+        eng::ServiceScope installed({.ads = &ads.provider(), .prefs = &services.prefs(), .mixer = &mixer, .review = &review});
         if (options.clockStart) {
             const dl::LocalDateTime start{std::chrono::duration_cast<std::chrono::milliseconds>(options.clockStart->time_since_epoch())};
             dl::SimulateClock(start, [&world] { return world.time().unscaledTime; });

@@ -1,4 +1,5 @@
 #include "app/GameSceneHooks.h"
+#include "app/ShopDump.h"
 
 #include "app/AudioDump.h"
 
@@ -139,6 +140,7 @@ nlohmann::json GameSceneHooks::LobbyJson() {
     if (!rec) return nlohmann::json::object();
     const eng::Graphics& graphics = eng::Services::graphics();
     return {{"missions", dl::MissionsJson(*rec)},
+            {"shop", ShopJson(*rec)},
             {"settings",
              {{"graphicsLevel", rec->GraphicsLevel},
               {"renderScale", graphics.pipeline.renderScale},

@@ -25,6 +25,7 @@
 //   backend   Backend           none: every online call is skipped and the game plays offline
 //   gameServices GameServices   none: no platform sign-in and no cloud copy of the save
 //   offscreen OffscreenRenderer null service: PlaceholderOffscreen (a plain tinted texture, no GPU)
+//   review    Review            null service: NullReview (every request fails, silently)
 //
 // Prefs, AudioMixer, SceneManager and World are concrete engine classes that
 // own files, a sound thread or a scene, so their null stands for "there is
@@ -34,6 +35,7 @@
 // state; a slot holds a pointer it doesn't own.
 #include "engine/services/Ads.h"
 #include "engine/services/Platform.h"
+#include "engine/services/Review.h"
 
 namespace eng {
 
@@ -58,6 +60,7 @@ struct ServiceSlots {
     Backend* backend = nullptr;           // none: the game plays offline
     GameServices* gameServices = nullptr; // none: no platform sign-in, no cloud copy
     OffscreenRenderer* offscreen = nullptr;  // null service: a tinted placeholder
+    Review* review = nullptr;
 };
 
 class Services {
@@ -69,6 +72,10 @@ public:
     static PlatformServices& platform() {
         static NullPlatformServices null;
         return Installed().platform ? *Installed().platform : null;
+    }
+    static Review& review() {
+        static NullReview null;
+        return Installed().review ? *Installed().review : null;
     }
     static Graphics& graphics();  // in engine/render/Graphics.cpp, with its null service
     static Prefs* prefs() { return Installed().prefs; }
@@ -111,6 +118,7 @@ private:
         if (with_.backend) slots.backend = from.backend;
         if (with_.gameServices) slots.gameServices = from.gameServices;
         if (with_.offscreen) slots.offscreen = from.offscreen;
+        if (with_.review) slots.review = from.review;
     }
 
     ServiceSlots with_;

@@ -23,6 +23,7 @@
 #include "game/progression/Card.h"
 #include "game/progression/EggInventory.h"
 #include "game/progression/InventoryCrad.h"
+#include "game/progression/ShopOffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +182,10 @@ bool AutoPilot::Tap(const char* name) {
 void AutoPilot::Update() {
     if (!gm || !pc) return;
     if (eng::Services::ads().Showing()) return;  // a full-screen ad: nothing else can be touched
+    if (eng::Services::review().Showing()) {      // the review prompt: later
+        eng::Services::review().Close();
+        return;
+    }
     if (levelMark_ < 0 && Record()) levelMark_ = Record()->Level;
     switch (phase_) {
     case Phase::Lobby:
@@ -204,6 +209,7 @@ void AutoPilot::StartRun() {
     stats_.startTime = world().time().time;
     stats_.lastHealth = gm->HealthDragon;
     deathDecided_ = resultsSeen_ = x2Tried_ = plainClaimTapped_ = false;
+    boosterUsed_ = false;
     lobbySince_ = -1.0;
 }
 
@@ -234,6 +240,7 @@ void AutoPilot::InLobby() {
         return;
     }
     if (CollectionStep()) return;
+    if (ShopStep()) return;
     if (rec->Energy < gm->RunCost()) {
         if (stopOnNoEnergy) {
             if (stoppedForEnergy_) return;
@@ -296,6 +303,26 @@ bool AutoPilot::CollectionStep() {
     return false;
 }
 
+bool AutoPilot::ShopStep() {
+    DataPlayer* rec = Record();
+    if (!rec) return false;
+    const std::int32_t reserve = 1000;  // kept for a continue, as in CollectionStep
+    const std::int32_t before = rec->Dimonds;
+    const ShopOffer* energy = FindShopOffer(ShopKind::Energy, 0);
+    if (rec->Energy < gm->RunCost() && energy && before >= energy->price + reserve) {
+        gm->BuyEnergy(energy->id);
+        gm->IETapBuy();
+    } else if (const ShopOffer* booster = FindShopOffer(ShopKind::Booster, 1 + boosterKind_ % 3);
+               booster && before >= booster->price + kBoosterReserve && ++boosterVisits_ >= kBoosterEvery) {
+        boosterVisits_ = 0;
+        ++boosterKind_;
+        gm->IEShopBuyItem(booster->id);
+        gm->IETapBuy();
+    }
+    lobbySpent_ += before - rec->Dimonds;
+    return rec->Dimonds != before;
+}
+
 // The tutorial's lobby steps: the one step button the overlay shows, or,
 // while the taken egg waits for its seat, seat 1 of the seat menu.
 void AutoPilot::LobbyStudyStep() {
@@ -345,6 +372,13 @@ void AutoPilot::InFlight() {
         return;
     }
     Count();
+    // A booster bought in the shop goes on at the run-start offer.
+    if (!boosterUsed_ && Shown(gm->Stg))
+        for (const char* b : {"S1", "S2", "S3"})
+            if (Tap(b)) {
+                boosterUsed_ = true;
+                break;
+            }
     if (Shown(gm->DiePanel())) {
         OnDeathPanel();
         return;

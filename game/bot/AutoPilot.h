@@ -139,6 +139,14 @@ private:
     // upgrade a card, buy the second place. True when it acted (or waits).
     bool CollectionStep();
     std::int32_t lobbySpent_ = 0;
+    // The shop: energy when a run can't be paid for, now and then a booster
+    // pack while crystals pile up (one in kBoosterEvery lobby visits that can
+    // afford one with the reserve kept). True when it bought.
+    bool ShopStep();
+    static constexpr int kBoosterEvery = 3;
+    static constexpr std::int32_t kBoosterReserve = 20000;
+    int boosterVisits_ = 0, boosterKind_ = 0;
+    bool boosterUsed_ = false;  // a booster was switched on this run
     void InLobby();
     void InFlight();
     void OnDeathPanel();

@@ -79,6 +79,7 @@ class LevelUpScreen;
 class NoteScreen;
 class RewardScreen;
 class PurchaseScreen;
+class ShopScreen;
 class Card;
 class EggUI;
 
@@ -314,10 +315,26 @@ public:
     eng::Routine IECALIMREW(float tmii);
     void ClaimRewLoading();
     void ClaimRew_END_Loading();
-    // The in-app review prompt and the two packs (filled in with their screens).
+    // The in-app review prompt and the two packs (GameMenegerShop.cpp).
     eng::Routine IEREVIEW();
     void GiveStartPack();
     void GiveLevelUpPack();
+    // Each pack is granted whole in the call that earns it (and saved at the
+    // frame's end); its routine then waits a second and shows it: the reveals,
+    // the crystals' popup, the offer hidden. `granted` false: only the hiding.
+    eng::Routine IESTARTPACK(bool granted);
+    eng::Routine IELevelUpPack();
+    static constexpr int kPackCrystals = 10000, kPackEggs = 5, kPackBoosters = 10, kStartPackEggKind = 0;
+    static constexpr double kPackGuardSeconds = 5.0;  // the level-up pack's ad guard stays this long
+    // The shop page (ShopScreen) and its booster sales: id 1 magnets, 2 rockets, 3 x2.
+    eng::Ref<ShopScreen> shop;
+    void IEShopBuyItem(int id);
+    // The review prompt's answer: kept in the preferences and posted as a statistic.
+    static constexpr const char* kReviewRatingKey = "review_rating";
+    static constexpr const char* kReviewStatistic = "ReviewRating";
+    // The two halves of GiveBeautifulResorse: the counter, then the popup and its sound.
+    void AddResource(int idRes, std::int32_t count);
+    void ShowResource(int idRes, std::int32_t count);
 
     // Level, experience, energy.
     void LevelUp();

@@ -236,10 +236,4 @@ void GameMeneger::ClaimRew_END_Loading() {
     GiveXp(0);
 }
 
-// Filled in with the review prompt.
-eng::Routine GameMeneger::IEREVIEW() { co_return; }
-// Filled in with the shop's packs.
-void GameMeneger::GiveStartPack() {}
-void GameMeneger::GiveLevelUpPack() {}
-
 } // namespace dl

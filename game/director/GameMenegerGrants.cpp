@@ -28,12 +28,13 @@ int GameMeneger::ResourceIconIndex(int idRes, int count) { return RewardScreen::
 int GameMeneger::ResourceMaterialIndex(int idRes, int count) { return RewardScreen::ResourceMaterialIndex(idRes, count); }
 
 void GameMeneger::GiveBeautifulResorse(int idRes, SafeInt count) {
+    AddResource(idRes, count);
+    ShowResource(idRes, count);
+}
+
+void GameMeneger::AddResource(int idRes, std::int32_t n) {
     DataPlayer* rec = Record();
     if (!rec) return;
-    const std::int32_t n = count;
-    RewardScreen* popup = reward.get();
-    // 1.-2.
-    if (popup) popup->Lock();
     switch (idRes) {
     case 1: rec->Dimonds += n; break;
     case 2: rec->Energy += n; break;  // never clipped to the cap
@@ -42,9 +43,14 @@ void GameMeneger::GiveBeautifulResorse(int idRes, SafeInt count) {
     case 10: rec->X2Count += n; break;
     default: break;  // 3..7: the popup only
     }
-    if (IsBooster(idRes) && musicController) musicController->PlaySFX(0, 1.0f);
-    // 3.-8.
     UpdateGUI();
+}
+
+void GameMeneger::ShowResource(int idRes, std::int32_t n) {
+    if (!Record()) return;
+    RewardScreen* popup = reward.get();
+    if (popup) popup->Lock();
+    if (IsBooster(idRes) && musicController) musicController->PlaySFX(0, 1.0f);
     if (popup) popup->Open(idRes, n);
     if (musicController) musicController->PlaySFX(0, 1.0f);
 }

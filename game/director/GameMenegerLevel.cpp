@@ -15,6 +15,7 @@
 #include "game/record/DataPlayerTime.h"
 #include "game/persistence/SaveLib.h"
 #include "game/progression/EggInventory.h"
+#include "game/progression/ShopOffers.h"
 
 namespace dl {
 
@@ -24,12 +25,6 @@ DataPlayer* Record() { return DataPlayer::dataPlayer.get(); }
 
 constexpr int kLevelUpClip = 2;
 constexpr float kLevelUpHold = 6.0f;
-
-// The energy offers: amount, price, UI rows of the title and the question.
-struct EnergyOffer {
-    int energy, price, titleRow, questionRow;
-};
-constexpr EnergyOffer kEnergyOffers[] = {{10, 2500, 60, 61}, {35, 7500, 62, 63}, {100, 25000, 64, 65}};
 
 } // namespace
 
@@ -107,10 +102,10 @@ void GameMeneger::LevelUpTaken() {
 }
 
 void GameMeneger::BuyEnergy(int id) {
-    if (id < 0 || id >= static_cast<int>(std::size(kEnergyOffers))) return;
-    const EnergyOffer& o = kEnergyOffers[id];
+    const ShopOffer* o = FindShopOffer(ShopKind::Energy, id);  // the shop's table
+    if (!o) return;
     const auto& ui = LangManager::localizator.UI;
-    BuyItem(ui[o.titleRow], ui[o.questionRow], o.price, o.energy,
+    BuyItem(ui[o->titleRow], ui[o->questionRow], o->price, o->amount,
             [this](int kind, SafeInt count) { GiveBeautifulResorse(kind, count); }, 2);
 }
 

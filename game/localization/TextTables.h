@@ -53,9 +53,10 @@ public:
         static constexpr int EGGS = 5;     // row 0 a single space, then the egg kinds
         static constexpr int MISSONS = 47; // 17 daily titles, 9 achievement triples, 3 empty
         static constexpr int SYSTEMS = 4;  // unit words: seconds, hours, minutes, days
-        static constexpr int UI = 400;     // 124 rows, then the rating cover, loading, the save notices, skip
+        static constexpr int UI = 1000;    // 124 rows, then the rating cover, loading, the save notices, skip
         // UI rows 0..129 must all be written; past them each feature has its
-        // own range of rows (350..399: sound), and a row not written reads empty.
+        // own range of fifty rows (250: shop, 300: navigation, 350: sound,
+        // 400: screens), and a row not written reads empty.
         static constexpr int UIRequired = 130;
         static constexpr int SCRIPT = 1;
     };

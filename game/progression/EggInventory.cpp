@@ -1,6 +1,7 @@
 // EggInventory: random eggs, the egg kinds of data/eggs.json, the egg list,
 // the seats, hatching and the autosave.
 #include "game/progression/EggInventory.h"
+#include "game/progression/ShopOffers.h"
 
 #include "engine/core/World.h"
 #include "game/tuning/DataFile.h"
@@ -294,24 +295,34 @@ eng::Routine EggInventory::IESWAP2() {
 }
 
 void EggInventory::OpenManyEggs(int count) {
-    std::vector<DataPlayer::Egg> eggs;
-    for (int i = 0; i < count; ++i) eggs.push_back(EggGiveRandom());
-    if (ParametrChange) ParametrChange(13, count);
-    many = k = true;
-    Show(Nubersl, true);
-    OpenEggMany(eggs);
+    HatchNow(count);
+    RevealGranted();
 }
 
 void EggInventory::OpenManyEggs(int count, int id) {
+    HatchNow(count, id);
+    RevealGranted();
+}
+
+void EggInventory::HatchNow(int count, int id) {
     std::vector<DataPlayer::Egg> eggs;
-    for (int i = 0; i < count; ++i) eggs.push_back(EggGive(id));
+    for (int i = 0; i < count; ++i) eggs.push_back(id < 0 ? EggGiveRandom() : EggGive(id));
     if (ParametrChange) ParametrChange(13, count);
+    GrantEggs(eggs);
+}
+
+void EggInventory::RevealGranted() {
     many = k = true;
     Show(Nubersl, true);
-    OpenEggMany(eggs);
+    open_ = StartCoroutine(IEOPEN());
 }
 
 void EggInventory::OpenEggMany(const std::vector<DataPlayer::Egg>& eg) {
+    GrantEggs(eg);
+    open_ = StartCoroutine(IEOPEN());
+}
+
+void EggInventory::GrantEggs(const std::vector<DataPlayer::Egg>& eg) {
     kEgg.clear();
     kEgg2.clear();
     // Every duplicate is granted now: skipping the reveals loses nothing.
@@ -323,7 +334,6 @@ void EggInventory::OpenEggMany(const std::vector<DataPlayer::Egg>& eg) {
         kEgg2.push_back(e);
     }
     if (InventoryCrad* inv = inventoryCrad.get()) inv->Rebuild();
-    open_ = StartCoroutine(IEOPEN());
 }
 
 eng::Routine EggInventory::IEOPEN() {
@@ -357,12 +367,10 @@ void EggInventory::StopSee() {
 }
 
 void EggInventory::BuyEgg(int id) {
-    if (id < 1 || id > 3 || !BuyItem) return;
-    const int counts[3] = {1, 10, 100};
-    const int prices[3] = {1000, 10000, 100000};
+    const ShopOffer* o = FindShopOffer(ShopKind::Eggs, id);  // the shop's table
+    if (!o || !BuyItem) return;
     const auto& ui = LangManager::localizator.UI;
-    const auto at = static_cast<std::size_t>(id - 1);
-    BuyItem(ui[72 + 2 * (id - 1)], ui[73 + 2 * (id - 1)], prices[at], counts[at],
+    BuyItem(ui[o->titleRow], ui[o->questionRow], o->price, o->amount,
             [self = eng::Ref<EggInventory>(this)](int callId, SafeInt c) {
                 if (self) self->IEgiveEgg(callId, c);
             },
@@ -371,8 +379,10 @@ void EggInventory::BuyEgg(int id) {
 
 void EggInventory::IEgiveEgg(int /*id*/, SafeInt c) {
     const int count = c;
-    if (count == 1) OpenEgg(EggGiveRandom());
-    else if (count > 1) OpenManyEggs(count);
+    // The crystals are gone already: a single egg bought while a hatch is
+    // busy goes the sequence's way, which always grants.
+    if (count == 1 && !m) OpenEgg(EggGiveRandom());
+    else if (count >= 1) OpenManyEggs(count);
 }
 
 // ---- the autosave -------------------------------------------------------------------------

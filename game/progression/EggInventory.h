@@ -146,6 +146,14 @@ public:
     void OpenManyEggs(int count);
     void OpenManyEggs(int count, int id);
     void OpenEggMany(const std::vector<DataPlayer::Egg>& eg);
+    // OpenManyEggs in two halves, for a reward that changes the record in one
+    // step and animates later: HatchNow makes `count` eggs (of kind `id`, or
+    // random kinds for -1), counts them for the missions and adds their
+    // duplicates at once; RevealGranted shows those eggs' reveal sequence.
+    void HatchNow(int count, int id = -1);
+    void RevealGranted();
+    // The duplicates of `eg` added to the record now; kEgg, kEgg2 keep them for the reveals.
+    void GrantEggs(const std::vector<DataPlayer::Egg>& eg);
     eng::Routine IEOPEN();
     void OffBeat();
     void StopSee();

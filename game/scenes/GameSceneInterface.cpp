@@ -212,14 +212,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
 
     // 0 the shop: its list, scrolled by TapValute.
     eng::GameObject* shop = Page(w, "PageShop", content, kShop);
-    eng::GameObject* viewport = Panel(w, "ShopList", shop, {0, 0}, {1, 1}, {0, -80}, {-80, -240});
-    viewport->AddComponent<eng::Image>()->color = Color::clear;
-    viewport->AddComponent<eng::RectMask2D>();
-    eng::GameObject* shopContent = Panel(w, "ShopContent", viewport, {0, 1}, {1, 1}, {0, -600}, {0, 1200});
-    auto* shopScroll = viewport->AddComponent<eng::ScrollRect>();
-    shopScroll->content = Rect(shopContent);
-    Label(w, "ShopSoon", shopContent, "", {0.5f, 0.9f}, {0, 0}, {900, 80}, 44);
-    gm.scrollRectShop = shopScroll;
+    BuildShopPage(w, gm, shop);
 
     // 1 the squad: the squad places and the other dragons.
     eng::GameObject* squad = Page(w, "PageSquad", content, kSquad);
@@ -255,6 +248,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     minusText->text = cost;
     minus->SetActive(false);
     gm.EnegryMinus = minus;
+    BuildPackOffers(w, gm, play);
 
     // 3 the incubator, 4 the rating: filled in with their screens.
     Page(w, "PageIncubator", content, kIncubator);

@@ -51,5 +51,9 @@ void BuildRunEndPlaceholders(eng::World& world, SceneParts& parts, eng::GameObje
 // The squad and incubator pages' widgets and windows, and the tutorial's
 // lobby steps on the overlay (CollectionPages.cpp).
 void BuildCollection(eng::World& world, SceneParts& parts, eng::GameObject* canvas);
+// The shop page's list (ShopScreen) on `page`, its offers connected to the
+// director's sales; the two pack offers (PackScreen) on the play page.
+void BuildShopPage(eng::World& world, GameMeneger& gm, eng::GameObject* page);
+void BuildPackOffers(eng::World& world, GameMeneger& gm, eng::GameObject* page);
 
 } // namespace dl

@@ -43,6 +43,7 @@ enum Row : int { kPause = 51, kResume = 52, kExit = 54 };
 
 void RunEndKeys::Update() {
     if (eng::Services::ads().Showing()) return;
+    if (eng::Services::review().Showing()) return;  // the prompt takes its own keys
     const eng::InputState& in = world().input();
     if (in.GetKeyDown(eng::Key::Escape)) Escape();
     if (in.GetKeyDown(eng::Key::Enter)) Confirm();

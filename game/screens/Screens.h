@@ -27,10 +27,12 @@
 #include "game/screens/HeaderScreen.h"
 #include "game/screens/LevelUpScreen.h"
 #include "game/screens/NoteScreen.h"
+#include "game/screens/PackScreen.h"
 #include "game/screens/PurchaseScreen.h"
 #include "game/screens/ResultsScreen.h"
 #include "game/screens/RewardScreen.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/ShopScreen.h"
 
 namespace eng {
 class GameObject;

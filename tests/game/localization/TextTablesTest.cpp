@@ -202,6 +202,15 @@ TEST(TextTableLoading, ValidDocumentLoadsEveryRowByNumber) {
     EXPECT_EQ(t.MISSONS[46], "T46");
 }
 
+TEST(TextTableLoading, UiRowsInAFeaturesRangeLoadPastTheRequiredRows) {
+    nlohmann::json doc = ValidDocument();
+    doc["UI"]["250"] = "Later";
+    const LanguageTables t = TextTables::Parse(doc.dump(), "fixture.json");
+    EXPECT_EQ(t.UI.Length(), TextTables::Rows::UI);
+    EXPECT_EQ(t.UI[250], "Later");
+    EXPECT_EQ(t.UI[251], "");  // the rows between read empty
+}
+
 TEST(TextTableLoading, FaultsAreReportedWithFileTableAndRow) {
     struct Case {
         const char* what;
@@ -222,6 +231,7 @@ TEST(TextTableLoading, FaultsAreReportedWithFileTableAndRow) {
          "table EGGS: expected an object"},
         {"row missing", broken([](auto& d) { d["UI"].erase("57"); }), "table UI row 57: missing"},
         {"row beyond the table", broken([](auto& d) { d["SYSTEMS"]["4"] = "w "; }), "table SYSTEMS row 4: beyond"},
+        {"UI row past the features' ranges", broken([](auto& d) { d["UI"]["1000"] = "w"; }), "table UI row 1000: beyond"},
         {"row not a text", broken([](auto& d) { d["DRAGON"]["7"] = 7; }), "table DRAGON row 7: expected a text"},
         {"row null", broken([](auto& d) { d["UI"]["0"] = nullptr; }), "table UI row 0: expected a text"},
         {"padded row key", broken([](auto& d) { d["UI"]["057"] = "x"; }), "table UI: \"057\" is not a row number"},
