@@ -133,7 +133,7 @@ TEST_F(LangManagerTest, StaticBindingModes) {
         {"plain label ignores mode 1", false, 1, 117, 5, "old"},
         {"other modes leave it alone", true, 2, 57, 0, "old"},
         {"row past the table", false, 0, TextTables::Rows::UI, 0, "old"},
-        {"mode 1 row past the table", true, 1, 500, 5, "old"},
+        {"mode 1 row past the table", true, 1, TextTables::Rows::UI + 100, 5, "old"},
         {"negative row", false, 0, -1, 0, "old"},
         {"empty row is applied", false, 0, 103, 0, ""},
     };

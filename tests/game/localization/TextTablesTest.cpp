@@ -205,6 +205,7 @@ TEST(TextTableLoading, ValidDocumentLoadsEveryRowByNumber) {
 TEST(TextTableLoading, UiRowsInAFeaturesRangeLoadPastTheRequiredRows) {
     nlohmann::json doc = ValidDocument();
     doc["UI"]["250"] = "Later";
+    doc["UI"].erase("251");
     const LanguageTables t = TextTables::Parse(doc.dump(), "fixture.json");
     EXPECT_EQ(t.UI.Length(), TextTables::Rows::UI);
     EXPECT_EQ(t.UI[250], "Later");
