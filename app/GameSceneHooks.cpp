@@ -10,6 +10,7 @@
 #include "game/combat/RunState.h"
 #include "game/director/GameMeneger.h"
 #include "game/missions/MissionsJson.h"
+#include "app/RewardsDump.h"
 #include "game/online/Leaderboard.h"
 #include "game/online/OnlineManeger.h"
 #include "game/persistence/CloudSaveManeger.h"
@@ -220,6 +221,7 @@ nlohmann::json GameSceneHooks::ExtraDump() {
     nlohmann::json extra = nlohmann::json::object();
     extra["online"] = online;
     extra["boot"] = boot ? boot->state : std::string(dl::GameMeneger::gm ? "game" : "");
+    extra.update(RewardsJson());  // chest, daily, season
     return extra;
 }
 

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ class RewardScreen;
 class PurchaseScreen;
 class Card;
 class EggUI;
+class ChestScreen;
+class DailyScreen;
 
 class GameMeneger : public eng::Component, public RunDirector {
 public:
@@ -369,6 +372,23 @@ public:
     int studyStep = -1;                         // -1: the lobby steps have not begun
     void ShowStudyStep(int step);
     static constexpr float kStudyIncubation = 5.0f;
+
+    // ---- the dragon chest, daily and season rewards (GameMenegerRewards.cpp) ---------------
+    // Every reward changes the record in one step and writes it at once; the
+    // popups, reveals and the chest's burst only show what was already given.
+    eng::Ref<ChestScreen> chest;                // the chest panel and its counters
+    eng::Ref<DailyScreen> daily;                // the daily panel (RewDayPanel) and its header button
+    eng::Ref<eng::GameObject> TakeRewButton;    // the season claim on the rating page
+    void OpenChest();
+    void TapDayReward(int id);
+    void DayRewardTake(int day);
+    void TapTakeSesonReward();
+    // A season newer than the one last settled is known (its reward waits).
+    bool SeasonRewardDue() const;
+    // The place that pays the season being settled, once the backend has
+    // answered for that season's board; empty while it is not known.
+    std::optional<int> SettledSeasonPlace() const;
+    double seasonAskedAt_ = -1.0e9;             // real time of the last own-place request or season recount
 
     // ---- what the dragon asks of the run (RunDirector; GameMenegerRunDirector.cpp) ------
     PlayerController* Dragon() const override;

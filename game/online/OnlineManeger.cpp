@@ -66,6 +66,8 @@ void OnlineManeger::Reset() {
     positionInLeaderboard = 0;
     dictanceInLeaderboard = "0";
     boardAvailable = false;
+    positionStatistic.clear();
+    positionPending = false;
 }
 
 std::string OnlineManeger::DisplayNameOf(const DataPlayer& record) {
@@ -243,8 +245,21 @@ bool OnlineManeger::GetUserPosit() {
     eng::Backend* backend = BackendIfAny();
     if (!backend) return false;
     RefreshName();
-    backend->GetLeaderboardAroundPlayer(nameDesk, 1, [](const std::vector<eng::LeaderboardRow>& rows) { Sec1(rows); },
-                                        [](const eng::ServiceError& e) { OnError(e); });
+    // Until this answer arrives the place is not known for any statistic.
+    positionStatistic.clear();
+    positionPending = true;
+    backend->GetLeaderboardAroundPlayer(
+        nameDesk, 1,
+        [asked = nameDesk](const std::vector<eng::LeaderboardRow>& rows) {
+            positionPending = false;
+            Sec1(rows);
+            positionStatistic = asked;
+        },
+        [](const eng::ServiceError& e) {
+            positionPending = false;
+            positionStatistic.clear();
+            OnError(e);
+        });
     return true;
 }
 
