@@ -23,9 +23,9 @@ enum Row : int { kEndAfter = 98, kReward = 99 };
 
 // The chest stands on the ground to the left of the leader, in front of it,
 // over its star tag and clear of the Map button.
-const eng::Vec3 kChestPosition{-3.8f, 0.0f, 82.5f};
+const eng::Vec3 kChestPosition{-3.5f, 0.0f, 82.5f};
 constexpr float kChestYaw = 18.0f;
-constexpr float kChestScale = 0.7f;
+constexpr float kChestScale = 0.62f;
 
 eng::GameObject* PageNamed(GameMeneger& gm, const char* name) {
     eng::Transform* t = gm.sp && gm.sp->content ? gm.sp->content->Find(name) : nullptr;

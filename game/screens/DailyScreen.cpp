@@ -51,7 +51,8 @@ DailyScreen* DailyScreen::Build(eng::World& w, eng::GameObject* canvas, eng::Gam
     };
 
     eng::GameObject* win = ModalWindow(w, "RewDayPanel", canvas, {1000, 1280});
-    Bind(Label(w, "DayTitle", win, "", {0.5f, 0.93f}, {0, 0}, {900, 100}, 64, kGold), kTitle);
+    // Narrow enough to clear the close button in either language.
+    Bind(Label(w, "DayTitle", win, "", {0.46f, 0.93f}, {0, 0}, {780, 100}, 52, kGold), kTitle);
     // Days 1..4 on the first row, 5..7 on the second, day 7 twice as wide.
     for (int day = 1; day <= DailyCycle::kDays; ++day) {
         const bool top = day <= 4;

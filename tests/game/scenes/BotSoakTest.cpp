@@ -169,8 +169,8 @@ namespace {
 TEST_F(SceneFixture, BotLeavesACappedRunByThePauseAndTheNextResultsBankItsCrystals) {
     MakeReturningPlayer(30);
     record().Dimonds = 0;
-    // No daily reward due and a chest far from full: only the runs move the crystals.
-    record().timeDayReward = dl::DailyCycle::kWait;
+    // A chest far from full (and, as for every returning player here, no
+    // daily reward due): only the runs move the crystals.
     record().ChestLevel = dl::ChestPrize::kMaxLevel;
     std::vector<nlohmann::json> reports;
     dl::GameSceneOptions options;

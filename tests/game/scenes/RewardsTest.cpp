@@ -56,8 +56,7 @@ TEST(RewardTables, SeasonBandEdges) {
 class RewardsScene : public SceneFixture {
 protected:
     void EnterLobby() {
-        MakeReturningPlayer(30);
-        record().timeDayReward = dl::DailyCycle::kWait;  // each case makes its own day due
+        MakeReturningPlayer(30);  // no day due: each case makes its own
         Enter();
         Open();
         ASSERT_NE(gm().eggInventory.get(), nullptr);
@@ -176,6 +175,19 @@ TEST_F(RewardsScene, AMissedDayRestartsTheCycleAndOnlyTheDueDayPays) {
         EXPECT_EQ(rec.timeDayReward, dl::DailyCycle::kWait);
         Settle();
     }
+}
+
+// The lobby ticker ends the wait on an open panel: its claim button comes up.
+TEST_F(RewardsScene, TheOpenPanelOffersTheClaimWhenTheWaitRunsOut) {
+    EnterLobby();
+    record().timeDayReward = 1.5;
+    Tap("ShowDayReward");
+    EXPECT_TRUE(Visible("RewDayPanel"));
+    EXPECT_FALSE(Visible("TapDayReward(10)"));
+    Advance(3.0);
+    ASSERT_TRUE(Visible("TapDayReward(10)"));
+    Tap("TapDayReward(10)");
+    EXPECT_EQ(static_cast<int>(record().LastDay), 1);
 }
 
 class SeasonScene : public RewardsScene {
