@@ -389,6 +389,10 @@ public:
     // answered for that season's board; empty while it is not known.
     std::optional<int> SettledSeasonPlace() const;
     double seasonAskedAt_ = -1.0e9;             // real time of the last own-place request or season recount
+    // The own-place request made once the season to settle (seasonPlaceFor_)
+    // was known to be over: only its answer, or a later one, may pay.
+    int seasonPlaceFor_ = 0;
+    std::uint64_t seasonPlaceRequest_ = 0;
 
     // ---- what the dragon asks of the run (RunDirector; GameMenegerRunDirector.cpp) ------
     PlayerController* Dragon() const override;

@@ -4,6 +4,8 @@
 // and writes it at once; the popups, the egg reveals and the chest's burst
 // follow, so leaving the scene or the app in the middle of them loses
 // nothing and pays nothing twice.
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/audio/MusicController.h"
@@ -127,8 +129,12 @@ std::optional<int> GameMeneger::SettledSeasonPlace() const {
     if (!rec || !SeasonRewardDue()) return std::nullopt;
     // The board of the season being settled is the one named by lastSeson;
     // an answer for any other board, or none, pays nothing.
+    // The answer must also come from a request made after the season ended:
+    // a place read while it still ran is not its final one.
     const std::string board = OnlineManeger::StatisticName(OnlineManeger::CurrentSeson, rec->lastSeson);
-    if (OnlineManeger::positionStatistic != board) return std::nullopt;
+    if (OnlineManeger::positionStatistic != board || seasonPlaceFor_ != rec->lastSeson || seasonPlaceRequest_ == 0 ||
+        OnlineManeger::positionAnswered < seasonPlaceRequest_)
+        return std::nullopt;
     return OnlineManeger::positionInLeaderboard;
 }
 
@@ -146,12 +152,14 @@ void GameMeneger::GiveSesonReward() {
         }
         return;
     }
-    const bool placeKnown = SettledSeasonPlace().has_value();
+    const DataPlayer* rec = Record();
+    const bool fresh = rec && seasonPlaceFor_ != rec->lastSeson;  // first seen over: ask at once
+    const bool placeKnown = !fresh && SettledSeasonPlace().has_value();
     Show(TakeRewButton, placeKnown);
-    if (!placeKnown && mayAsk) {
-        seasonAskedAt_ = now;
-        OnlineManeger::GetUserPosit();
-    }
+    if (placeKnown || !rec || (!fresh && !mayAsk)) return;
+    seasonAskedAt_ = now;
+    seasonPlaceFor_ = rec->lastSeson;
+    if (OnlineManeger::GetUserPosit()) seasonPlaceRequest_ = OnlineManeger::positionRequests;
 }
 
 void GameMeneger::TapTakeSesonReward() {

@@ -68,6 +68,7 @@ void OnlineManeger::Reset() {
     boardAvailable = false;
     positionStatistic.clear();
     positionPending = false;
+    positionRequests = positionAnswered = 0;
 }
 
 std::string OnlineManeger::DisplayNameOf(const DataPlayer& record) {
@@ -248,16 +249,21 @@ bool OnlineManeger::GetUserPosit() {
     // Until this answer arrives the place is not known for any statistic.
     positionStatistic.clear();
     positionPending = true;
+    const std::uint64_t request = ++positionRequests;
     backend->GetLeaderboardAroundPlayer(
         nameDesk, 1,
-        [asked = nameDesk](const std::vector<eng::LeaderboardRow>& rows) {
-            positionPending = false;
+        [asked = nameDesk, request](const std::vector<eng::LeaderboardRow>& rows) {
+            if (request < positionAnswered) return;  // an older request answering late
+            positionPending = request < positionRequests;
             Sec1(rows);
             positionStatistic = asked;
+            positionAnswered = request;
         },
-        [](const eng::ServiceError& e) {
-            positionPending = false;
-            positionStatistic.clear();
+        [request](const eng::ServiceError& e) {
+            if (request == positionRequests) {
+                positionPending = false;
+                positionStatistic.clear();
+            }
             OnError(e);
         });
     return true;

@@ -69,6 +69,10 @@ public:
     // The season reward pays only a place read from the season it settles.
     static inline std::string positionStatistic;
     static inline bool positionPending = false;  // a GetUserPosit answer is on its way
+    // GetUserPosit requests are numbered from 1; positionAnswered is the
+    // number of the request whose answer positionInLeaderboard holds (0: none).
+    static inline std::uint64_t positionRequests = 0;
+    static inline std::uint64_t positionAnswered = 0;
 
     // ---- hooks -----------------------------------------------------------------------------
     static inline std::function<void()> onEndLoading;                 // StartScript::EndLoading

@@ -28,7 +28,8 @@ DailyPrize DailyPrize::ForDay(int day) {
 }
 
 void DailyCycle::Settle(DataPlayer& rec) {
-    if (rec.timeDayReward < kMissed) rec.LastDay = 0;
+    // A count outside the cycle (a damaged record) would leave no day to claim.
+    if (rec.timeDayReward < kMissed || rec.LastDay < 0 || rec.LastDay >= kDays) rec.LastDay = 0;
 }
 
 int DailyCycle::Due(const DataPlayer& rec) {

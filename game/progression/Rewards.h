@@ -47,7 +47,8 @@ struct DailyCycle {
     static constexpr double kMissed = -86000.0;  // below this the cycle restarts at day 1
 
     static bool Claimable(const DataPlayer& rec) { return rec.timeDayReward <= 0.0; }
-    // Restarts the cycle when the reward has waited more than 86000 seconds.
+    // Restarts the cycle when the reward has waited more than 86000 seconds
+    // (or the count of days claimed lies outside 0..6).
     static void Settle(DataPlayer& rec);
     // The day (1..7) the next claim pays, with the restart already applied.
     static int Due(const DataPlayer& rec);

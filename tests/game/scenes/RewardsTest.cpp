@@ -160,7 +160,7 @@ TEST_F(RewardsScene, AMissedDayRestartsTheCycleAndOnlyTheDueDayPays) {
         int lastDay, due;
     };
     // -86000 s is the last moment that keeps the cycle.
-    const Case cases[] = {{-86000.0, 3, 4}, {-86000.5, 3, 1}, {-400000.0, 6, 1}, {0.0, 1, 2}};
+    const Case cases[] = {{-86000.0, 3, 4}, {-86000.5, 3, 1}, {-400000.0, 6, 1}, {0.0, 1, 2}, {0.0, 9, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
         rec.LastDay = c.lastDay;
@@ -196,12 +196,17 @@ protected:
         dl::OnlineManeger::Reset();
         RewardsScene::TearDown();
     }
-    // Season 5 runs; the player last settled season 4 and the backend has
-    // answered `place` for the board named `board`.
-    void Due(int place, const std::string& board) {
+    // Season 5 runs; the player last settled season 4, and once season 4
+    // was over the director asked for its place (request 2); the backend's
+    // answer to request `answered` gave `place` on the board named `board`.
+    void Due(int place, const std::string& board, std::uint64_t answered = 2) {
         dl::OnlineManeger::CurrentSeson = 5;
         dl::OnlineManeger::timeToEndSession = 0.0;
         record().lastSeson = 4;
+        gm().seasonPlaceFor_ = 4;
+        gm().seasonPlaceRequest_ = 2;
+        dl::OnlineManeger::positionRequests = 2;
+        dl::OnlineManeger::positionAnswered = answered;
         dl::OnlineManeger::positionInLeaderboard = place;
         dl::OnlineManeger::positionStatistic = board;
     }
@@ -233,10 +238,15 @@ TEST_F(SeasonScene, AStaleOrMissingPlacePaysNothingAndPlaceZeroOnlySettles) {
     EnterLobby();
     dl::DataPlayer& rec = record();
     const std::int32_t crystals = rec.Dimonds;
-    // A place read from another season's board, or none at all (a failed fetch).
-    for (const std::string board : {"ScoreDistance3", "ScoreDistance5", ""}) {
-        SCOPED_TRACE(board);
-        Due(1, board);
+    // A place read from another season's board, none at all (a failed
+    // fetch), or one read from the right board while the season still ran.
+    const struct {
+        std::string board;
+        std::uint64_t answered;
+    } stale[] = {{"ScoreDistance3", 2}, {"ScoreDistance5", 2}, {"", 2}, {"ScoreDistance4", 1}};
+    for (const auto& [board, answered] : stale) {
+        SCOPED_TRACE(board + " " + std::to_string(answered));
+        Due(1, board, answered);
         gm().GiveSesonReward();
         EXPECT_FALSE(Visible("TapTakeSesonReward"));
         gm().TapTakeSesonReward();
