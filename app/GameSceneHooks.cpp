@@ -13,6 +13,7 @@
 #include "game/combat/RunState.h"
 #include "game/director/GameMeneger.h"
 #include "game/missions/MissionsJson.h"
+#include "app/RewardsDump.h"
 #include "game/online/Leaderboard.h"
 #include "game/online/OnlineManeger.h"
 #include "game/persistence/CloudSaveManeger.h"
@@ -225,6 +226,7 @@ nlohmann::json GameSceneHooks::ExtraDump() {
     extra["online"] = online;
     extra["boot"] = boot ? boot->state : std::string(dl::GameMeneger::gm ? "game" : "");
     extra["audio"] = AudioDump();
+    extra.update(RewardsJson());  // chest, daily, season
     return extra;
 }
 

@@ -1,4 +1,5 @@
 #include "game/bot/AutoPilot.h"
+#include "game/progression/Rewards.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -204,6 +205,9 @@ void AutoPilot::StartRun() {
     banked_ = Banked{};
     banked_.spent = lobbySpent_;
     lobbySpent_ = 0;
+    banked_.rewardCrystals = lobbyRewardCrystals_;
+    banked_.rewardCards = lobbyRewardCards_;
+    lobbyRewardCrystals_ = lobbyRewardCards_ = 0;
     stats_.flying = true;
     stats_.guided = Record() && !Record()->FirstStudy;
     stats_.startTime = world().time().time;
@@ -231,6 +235,7 @@ void AutoPilot::InLobby() {
     if (lobbySince_ < 0.0) lobbySince_ = now;
     if (now - lobbySince_ < tuning.lobbyWaitSeconds || now < nextTap_) return;
     nextTap_ = now + 1.0;  // one tap a second until the run is under way
+    if (RewardsStep()) return;
     if (CloseLobbyWindows()) return;
     DataPlayer* rec = Record();
     if (!rec) return;
@@ -253,6 +258,30 @@ void AutoPilot::InLobby() {
         rec->Energy = std::max(tuning.refillEnergy, gm->RunCost());
     }
     Tap("StartGame");
+}
+
+bool AutoPilot::RewardsStep() {
+    DataPlayer* rec = Record();
+    if (!rec || !rec->FirstStudy) return false;
+    // Only over the bare lobby or the daily panel itself, never under a reveal.
+    const eng::WindowStack* windows = eng::WindowStack::Find(world());
+    const eng::WindowStack::Window* top = windows ? windows->TopWindow() : nullptr;
+    if (top && top->name != "RewDayPanel") return false;
+    if (const EggInventory* eggs = gm->eggInventory.get(); eggs && (eggs->m || eggs->many)) return false;
+    const bool daily = DailyCycle::Claimable(*rec);
+    const bool chest = rec->ChestStarts >= ChestPrize::ForLevel(rec->ChestLevel).stars;
+    if (!daily && !chest) return false;
+    auto cards = [rec] {
+        std::int32_t n = 0;
+        for (const auto& c : rec->cards) n += c.count;
+        return n;
+    };
+    const std::int32_t crystalsBefore = rec->Dimonds, cardsBefore = cards();
+    if (daily) gm->TapDayReward(10);
+    else gm->OpenChest();
+    lobbyRewardCrystals_ += rec->Dimonds - crystalsBefore;
+    lobbyRewardCards_ += cards() - cardsBefore;
+    return true;
 }
 
 bool AutoPilot::CollectionStep() {
@@ -449,6 +478,8 @@ nlohmann::json AutoPilot::ReportJson() const {
         {"falls", {{"rock", stats_.rockFalls}, {"shots", stats_.shotFalls}}},
         {"firstFall", std::round((stats_.rockFalls + stats_.shotFalls > 0 ? stats_.firstFall : stats_.duration) * 100.0) / 100.0},
         {"spent", banked_.spent},
+        {"rewardCrystals", banked_.rewardCrystals},
+        {"rewardCards", banked_.rewardCards},
     };
 }
 

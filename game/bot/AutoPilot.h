@@ -45,12 +45,15 @@
 // "distance", "crystals", "pickups", "kills", "duration", "location",
 // "guided", "continues", "continueCost", "banked", "xp", "egg", "x2",
 // "levels", "levelCrystals", "falls": {"rock", "shots"}, "firstFall"} plus
-// "capped" for a cut run (firstFall: the flight's seconds until the first
+// "spent", "rewardCrystals", "rewardCards" (what the lobby spent, and the
+// crystals and hatched duplicates the chest and daily rewards gave, before
+// the run) and "capped" for a cut run (firstFall: the flight's seconds until the first
 // death panel, the whole flight when there was none) — where banked is
 // the crystals the results and the claim put on the record, xp the
 // experience they gave, and levels / levelCrystals the level-ups taken since
 // the previous line. So over any number of runs the record's crystals are
-// the starting ones plus every line's banked + levelCrystals - continueCost.
+// the starting ones plus every line's banked + levelCrystals + rewardCrystals
+// - continueCost - spent.
 // Readying the next run: after a guided run it marks the tutorial done
 // (standing in for the lobby steps), and it refills energy to refillEnergy
 // when a run could not be paid. The scene is never reloaded.
@@ -117,6 +120,8 @@ public:
         int levels = 0;
         std::int32_t levelCrystals = 0;
         std::int32_t spent = 0;        // crystals the lobby spent before the run (upgrades, places)
+        std::int32_t rewardCrystals = 0;  // crystals the chest and the daily reward gave before the run
+        std::int32_t rewardCards = 0;     // duplicates their eggs hatched
     };
     const RunStats& stats() const { return stats_; }
 
@@ -147,6 +152,9 @@ private:
     static constexpr std::int32_t kBoosterReserve = 20000;
     int boosterVisits_ = 0, boosterKind_ = 0;
     bool boosterUsed_ = false;  // a booster was switched on this run
+    // The chest when full, today's daily reward: true when it took one.
+    bool RewardsStep();
+    std::int32_t lobbyRewardCrystals_ = 0, lobbyRewardCards_ = 0;
     void InLobby();
     void InFlight();
     void OnDeathPanel();

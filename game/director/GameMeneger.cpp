@@ -1,6 +1,7 @@
 // GameMeneger: creation, the run start and its energy, the per-frame check,
 // the lobby header and the one-second ticker.
 #include "game/director/GameMeneger.h"
+#include "game/screens/DailyScreen.h"
 #include "game/screens/Screens.h"
 
 #include "engine/core/GameObject.h"
@@ -215,8 +216,11 @@ void GameMeneger::TickOnce(float time) {
     }
 
     // 4. Daily reward.
+    const bool dayWaiting = rec->timeDayReward > 0.0;
     rec->timeDayReward -= time;
     if (HeaderScreen* h = header.get(); h && rec->timeDayReward <= 0.0) h->ShowDayRewardNote();
+    // The wait just ended: the panel's tiles show the day due (it opens by itself only at the next settling).
+    if (DailyScreen* d = daily.get(); d && dayWaiting && rec->timeDayReward <= 0.0) d->ShowCycle(rec->LastDay, true);
 
     // 5. Season.
     if (HeaderScreen* h = header.get()) h->ShowSeasonTime(OnlineManeger::timeToEndSession);

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ class PurchaseScreen;
 class ShopScreen;
 class Card;
 class EggUI;
+class ChestScreen;
+class DailyScreen;
 
 class GameMeneger : public eng::Component, public RunDirector {
 public:
@@ -390,6 +393,27 @@ public:
     int studyStep = -1;                         // -1: the lobby steps have not begun
     void ShowStudyStep(int step);
     static constexpr float kStudyIncubation = 5.0f;
+
+    // ---- the dragon chest, daily and season rewards (GameMenegerRewards.cpp) ---------------
+    // Every reward changes the record in one step and writes it at once; the
+    // popups, reveals and the chest's burst only show what was already given.
+    eng::Ref<ChestScreen> chest;                // the chest panel and its counters
+    eng::Ref<DailyScreen> daily;                // the daily panel (RewDayPanel) and its header button
+    eng::Ref<eng::GameObject> TakeRewButton;    // the season claim on the rating page
+    void OpenChest();
+    void TapDayReward(int id);
+    void DayRewardTake(int day);
+    void TapTakeSesonReward();
+    // A season newer than the one last settled is known (its reward waits).
+    bool SeasonRewardDue() const;
+    // The place that pays the season being settled, once the backend has
+    // answered for that season's board; empty while it is not known.
+    std::optional<int> SettledSeasonPlace() const;
+    double seasonAskedAt_ = -1.0e9;             // real time of the last own-place request or season recount
+    // The own-place request made once the season to settle (seasonPlaceFor_)
+    // was known to be over: only its answer, or a later one, may pay.
+    int seasonPlaceFor_ = 0;
+    std::uint64_t seasonPlaceRequest_ = 0;
 
     // ---- what the dragon asks of the run (RunDirector; GameMenegerRunDirector.cpp) ------
     PlayerController* Dragon() const override;

@@ -1,8 +1,7 @@
-// GameMeneger: operations of lobby screens. The note, the shop shortcut and
-// the guided run work now; the rest are present and filled in with their
-// screens (chest, daily and season rewards, missions tab, leaderboard). The
-// reward popup and the purchase window are in GameMenegerGrants.cpp, the
-// level-up in GameMenegerLevel.cpp.
+// GameMeneger: operations of lobby screens: the note, the shop shortcut and
+// the guided run. The chest, daily and season rewards are in
+// GameMenegerRewards.cpp, the reward popup and the purchase window in
+// GameMenegerGrants.cpp, the level-up in GameMenegerLevel.cpp.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/director/GameMeneger.h"
@@ -20,13 +19,6 @@ void GameMeneger::TapValute() {
     if (sp) sp->GoToPage(0);
     if (scrollRectShop) scrollRectShop->SetVerticalNormalizedPosition(0.0f);
 }
-
-// Filled in with the chest screen.
-void GameMeneger::ChestUpdate() {}
-// Filled in with the season reward.
-void GameMeneger::GiveSesonReward() {}
-// Filled in with the daily reward.
-void GameMeneger::DayRewardUpdate() {}
 
 // ---- the guided run -----------------------------------------------------------------------
 

@@ -66,6 +66,9 @@ void OnlineManeger::Reset() {
     positionInLeaderboard = 0;
     dictanceInLeaderboard = "0";
     boardAvailable = false;
+    positionStatistic.clear();
+    positionPending = false;
+    positionRequests = positionAnswered = 0;
 }
 
 std::string OnlineManeger::DisplayNameOf(const DataPlayer& record) {
@@ -243,8 +246,26 @@ bool OnlineManeger::GetUserPosit() {
     eng::Backend* backend = BackendIfAny();
     if (!backend) return false;
     RefreshName();
-    backend->GetLeaderboardAroundPlayer(nameDesk, 1, [](const std::vector<eng::LeaderboardRow>& rows) { Sec1(rows); },
-                                        [](const eng::ServiceError& e) { OnError(e); });
+    // Until this answer arrives the place is not known for any statistic.
+    positionStatistic.clear();
+    positionPending = true;
+    const std::uint64_t request = ++positionRequests;
+    backend->GetLeaderboardAroundPlayer(
+        nameDesk, 1,
+        [asked = nameDesk, request](const std::vector<eng::LeaderboardRow>& rows) {
+            if (request < positionAnswered) return;  // an older request answering late
+            positionPending = request < positionRequests;
+            Sec1(rows);
+            positionStatistic = asked;
+            positionAnswered = request;
+        },
+        [request](const eng::ServiceError& e) {
+            if (request == positionRequests) {
+                positionPending = false;
+                positionStatistic.clear();
+            }
+            OnError(e);
+        });
     return true;
 }
 

@@ -64,6 +64,15 @@ public:
     static inline std::int32_t positionInLeaderboard = 0;
     static inline std::string dictanceInLeaderboard = "0";
     static inline bool boardAvailable = false; // the last fetch succeeded and no failure since
+    // The statistic whose answer positionInLeaderboard holds; empty while no
+    // answer is known (none yet, one on its way, or the last one failed).
+    // The season reward pays only a place read from the season it settles.
+    static inline std::string positionStatistic;
+    static inline bool positionPending = false;  // a GetUserPosit answer is on its way
+    // GetUserPosit requests are numbered from 1; positionAnswered is the
+    // number of the request whose answer positionInLeaderboard holds (0: none).
+    static inline std::uint64_t positionRequests = 0;
+    static inline std::uint64_t positionAnswered = 0;
 
     // ---- hooks -----------------------------------------------------------------------------
     static inline std::function<void()> onEndLoading;                 // StartScript::EndLoading

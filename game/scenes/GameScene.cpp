@@ -25,6 +25,7 @@
 #include "game/scenes/LobbyKeys.h"
 #include "game/scenes/MissonsPage.h"
 #include "game/scenes/NoteLog.h"
+#include "game/scenes/RewardsPages.h"
 #include "game/scenes/SettingsPage.h"
 #include "game/scenes/SceneSound.h"
 
@@ -88,6 +89,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     BuildSceneInterface(world, p);
     BuildMissonsPage(world, p);
     BuildSettingsPage(world, p);
+    BuildRewards(world, p);
     auto* notes = p.canvas->AddComponent<NoteLog>();
     notes->gm = p.gm;
     notes->notePanel = p.notePanel;

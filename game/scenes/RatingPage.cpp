@@ -60,7 +60,8 @@ eng::Template RowTemplate() {
 
 void BuildRatingPage(eng::World& w, GameMeneger& gm, eng::GameObject* page) {
     // The board: a scroll view of up to 50 rows over the own row.
-    eng::GameObject* board = Panel(w, "BlockLeadrs2", page, {0, 0}, {1, 1}, {0, 20}, {-60, -330});
+    // The season's strip (RewardsPages.cpp) sits between the title and the board.
+    eng::GameObject* board = Panel(w, "BlockLeadrs2", page, {0, 0}, {1, 1}, {0, -40}, {-60, -450});
     eng::GameObject* viewport = Panel(w, "LeaderboardList", board, {0, 0}, {1, 1}, {0, 70}, {0, -140});
     viewport->AddComponent<eng::Image>()->color = Color::clear;
     viewport->AddComponent<eng::RectMask2D>();
@@ -78,7 +79,7 @@ void BuildRatingPage(eng::World& w, GameMeneger& gm, eng::GameObject* page) {
     LeaderboardList* own = RowWidgets(w, me, "Me");
 
     // The cover while the board is unavailable.
-    eng::GameObject* cover = Panel(w, "BlockLeadrs", page, {0, 0}, {1, 1}, {0, 20}, {-60, -330}, kPanelColor);
+    eng::GameObject* cover = Panel(w, "BlockLeadrs", page, {0, 0}, {1, 1}, {0, -40}, {-60, -450}, kPanelColor);
     Bind(Label(w, "BlockLeadrsText", cover, "", {0.5f, 0.5f}, {0, 0}, {900, 300}, 48), kUnavailable);
 
     gm.LeaderboardContent = content->transform();

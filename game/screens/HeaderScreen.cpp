@@ -42,10 +42,6 @@ HeaderScreen* HeaderScreen::Build(eng::World& w, eng::GameObject* menu, eng::Gam
     s->RecordText = Label(w, "RecordText", record, "0m", {0.72f, 0.5f}, {0, 0}, {350, 70}, 48, kGold);
     s->recordt = record;
 
-    eng::GameObject* note = Panel(w, "DayRewardNote", header, {0.02f, 0.95f}, {0.02f, 0.95f}, {20, -20}, {30, 30},
-                                  {1, 0.2f, 0.2f, 1});
-    note->SetActive(false);
-    s->DayRewardNote = note;
     return s;
 }
 

@@ -33,6 +33,8 @@ public:
     eng::Ref<eng::Text> MissonBadgeText;
     eng::Ref<eng::GameObject> ObjectTimeEnegry;  // the energy timer
     eng::Ref<eng::Text> TimeEnegryText, TimeMissonText;
+    // The daily badge and the two countdowns live on the daily panel and the
+    // rating page; the scene points these at them.
     eng::Ref<eng::GameObject> DayRewardNote;
     eng::Ref<eng::Text> TimeDayReward, SesonEndTime;
     eng::Ref<eng::GameObject> recordt;

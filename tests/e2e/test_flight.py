@@ -102,7 +102,7 @@ def returning_player():
     first, lobby, flying, later = drive(
         # The first start makes the collection (the first dragon owned).
         "advance 1\ndump\n"
-        'record {"FirstStudy": true, "Energy": 5, "EnergyMax": 32, "Level": 1, "needXp": 25}\nrestart\n'
+        'record {"FirstStudy": true, "Energy": 5, "EnergyMax": 32, "Level": 1, "needXp": 25, "timeDayReward": 86400}\nrestart\n'
         "advance 5\ndump\ntap StartGame\nadvance 3\ndump\nkey left\nadvance 4\ndump\nquit\n")
     check(first["record"]["cards"][0]["count"] == 1, f"the first dragon: {first['record']['cards'][0]}")
     check("StartGame" in lobby["ui"]["visible"] and "TpTx" not in lobby["ui"]["visible"],

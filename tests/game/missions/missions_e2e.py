@@ -50,7 +50,7 @@ def main():
         first = drive(binary, home, "\n".join([
             "advance 1",
             'record {"FirstStudy": true, "Review": true, "Energy": 30, "EnergyMax": 36, "Level": 3,'
-            ' "needXp": 100000, "Xp": 0, "Dimonds": 0}',
+            ' "needXp": 100000, "Xp": 0, "Dimonds": 0, "timeDayReward": 86400}',
             "restart", "advance 5", "dump",
             # The day's first mission becomes "15 runs" one run short; the
             # long-journey achievement a metre short of its first goal.

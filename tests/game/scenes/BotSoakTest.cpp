@@ -3,6 +3,7 @@
 // Each case checks, after every report, that the record's crystals are the
 // starting ones plus what the reports banked minus what the continues cost.
 // Bounded: the bot flies carelessly so the dragon falls within seconds.
+#include "game/progression/Rewards.h"
 #include "platform/ads/HouseAds.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "engine/services/Services.h"
@@ -62,13 +63,16 @@ TEST_P(BotSoak, PlaysCompleteLoopsAndTheCrystalsAddUp) {
     std::vector<std::string> mismatches;
     std::int64_t expected = kStartCrystals;
     std::int64_t eggsGained = 0;
+    std::int64_t rewardCards = 0;  // duplicates hatched straight from the chest and daily rewards
     constexpr std::int64_t kStartDuplicates = 1;  // the first dragon, fresh or returning
     dl::GameSceneOptions options;
     options.autoplay = true;
     options.report = [&](const std::string& line) {
         const nlohmann::json r = nlohmann::json::parse(line);
-        expected += r["banked"].get<std::int64_t>() + r["levelCrystals"].get<std::int64_t>() -
-                    r["continueCost"].get<std::int64_t>() - r["spent"].get<std::int64_t>();
+        expected += r["banked"].get<std::int64_t>() + r["levelCrystals"].get<std::int64_t>() +
+                    r["rewardCrystals"].get<std::int64_t>() - r["continueCost"].get<std::int64_t>() -
+                    r["spent"].get<std::int64_t>();
+        rewardCards += r["rewardCards"].get<std::int64_t>();
         // Every egg and every duplicate accounted for: the eggs gained (the
         // results' egg, twice with x2, one per level) are held in the list or
         // a seat, or were hatched; each hatch is one duplicate, kept as a
@@ -81,7 +85,7 @@ TEST_P(BotSoak, PlaysCompleteLoopsAndTheCrystalsAddUp) {
             const std::int64_t level = std::max<std::int32_t>(1, card.Level);
             duplicates += card.count + 15 * level * (level - 1) / 2;
         }
-        if (duplicates != kStartDuplicates + eggsGained - held)
+        if (duplicates != kStartDuplicates + eggsGained + rewardCards - held)
             mismatches.push_back("duplicates " + std::to_string(duplicates) + ", eggs gained " + std::to_string(eggsGained) +
                                  ", held " + std::to_string(held) + " after " + line);
         if (record().Dimonds != expected)
@@ -165,6 +169,9 @@ namespace {
 TEST_F(SceneFixture, BotLeavesACappedRunByThePauseAndTheNextResultsBankItsCrystals) {
     MakeReturningPlayer(30);
     record().Dimonds = 0;
+    // A chest far from full (and, as for every returning player here, no
+    // daily reward due): only the runs move the crystals.
+    record().ChestLevel = dl::ChestPrize::kMaxLevel;
     std::vector<nlohmann::json> reports;
     dl::GameSceneOptions options;
     options.autoplay = true;

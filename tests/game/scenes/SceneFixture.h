@@ -95,6 +95,7 @@ protected:
         rec.Energy = energy;
         rec.EnergyMax = 32;
         rec.ftime = dl::GameMeneger::timeEnergy;  // no energy point due during the test
+        rec.timeDayReward = 86400.0;  // no daily reward due: its panel would open over the lobby
         rec.MusicF = 0.4f;
         rec.SFXF = 0.6f;
         rec.GraphicsLevel = 1;

@@ -51,7 +51,7 @@ def main():
         fallen, continued, results, lobby = drive(binary, home, "\n".join([
             "advance 1",
             'record {"FirstStudy": true, "Review": true, "Energy": 10, "EnergyMax": 36, "Dimonds": 5000,'
-            ' "Level": 3, "needXp": 315, "Xp": 0}',
+            ' "Level": 3, "needXp": 315, "Xp": 0, "timeDayReward": 86400}',
             "restart", "advance 5",
             "tap StartGame",
             "wait-for DiePanel 300", "dump",

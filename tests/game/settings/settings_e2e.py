@@ -37,7 +37,7 @@ def main():
     home = tempfile.mkdtemp(prefix="dl_settings_")
     try:
         before, changed = drive(binary, home, "\n".join([
-            "advance 1", 'record {"FirstStudy": true, "Level": 3, "needXp": 100000, "GraphicsLevel": 0}',
+            "advance 1", 'record {"FirstStudy": true, "Level": 3, "needXp": 100000, "GraphicsLevel": 0, "timeDayReward": 86400}',
             "restart", "advance 5", "dump",
             "tap OpenSettings", "tap ButtonGraphisc", "tap ButtonInversion", "tap yusfx",
             "tap LanguageDropdown", "tap Item 0: Русский", "advance 0.5", "dump", "quit", ""]))
