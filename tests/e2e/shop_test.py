@@ -39,7 +39,7 @@ RUN = ["tap StartGame", "wait-for DiePanel 300", "advance 4.5", "wait-for EndPan
 def claims_and_packs(binary):
     first, packed, second, rebooted = drive(binary, [
         "advance 1",
-        'record {"FirstStudy": true, "Review": false, "StartPack": false, "Energy": 30, "EnergyMax": 36,'
+        'record {"FirstStudy": true, "timeDayReward": 86400, "Review": false, "StartPack": false, "Energy": 30, "EnergyMax": 36,'
         ' "Level": 3, "needXp": 315, "Xp": 0, "Dimonds": 100, "RocketCount": 0}',
         "restart", "advance 5", *RUN, "dump",
         "tap ReviewStar5", "advance 1",
@@ -85,7 +85,7 @@ def start_pack_after_tutorial(binary):
 def shop_page(binary):
     (lacking, bought) = drive(binary, [
         "advance 1",
-        'record {"FirstStudy": true, "Review": true, "StartPack": true, "Energy": 0, "EnergyMax": 36,'
+        'record {"FirstStudy": true, "timeDayReward": 86400, "Review": true, "StartPack": true, "Energy": 0, "EnergyMax": 36,'
         ' "Level": 3, "needXp": 315, "Dimonds": 2600}',
         "restart", "advance 5", "tap StartGame", "advance 1", "dump",
         "tap BuyEnergy(0)", "advance 0.5", "tap IETapBuy", "advance 1", "dump", "quit"])

@@ -37,7 +37,7 @@ def main():
     home = tempfile.mkdtemp(prefix="dl_audio_")
     try:
         lobby, changed = drive(binary, home, "\n".join([
-            "advance 1", 'record {"FirstStudy": true, "Review": true, "Energy": 10, "EnergyMax": 36, "Level": 3, "needXp": 100000,'
+            "advance 1", 'record {"FirstStudy": true, "timeDayReward": 86400, "Review": true, "Energy": 10, "EnergyMax": 36, "Level": 3, "needXp": 100000,'
             ' "locaction": 1}',
             "restart", "advance 5", "dump",
             "tap OpenSettings", "tap yumus", "tap SoundSwitch/SoundButton/Button", "advance 0.5", "dump",
