@@ -2,6 +2,7 @@
 // display under the flight-control group, the lobby under the menu group, the
 // tutorial overlay, the death panel, the note, the frame-rate figure and the
 // start-up cover. Every widget a Part names carries that name.
+#include <algorithm>
 #include <tuple>
 
 #include "engine/core/GameObject.h"
@@ -32,6 +33,7 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/RunEndScreens.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -80,7 +82,8 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
 
     // Below the pause button, which would cover the count at the top edge.
     eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -210}, {300, 90}, kPanelColor);
-    Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {56, 56}, {0.35f, 0.85f, 1.0f, 1.0f});
+    EnsureIcons();
+    Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {64, 64}, Color::white)->sprite = kIconCrystal;
     pc.Dimondt = Label(w, "Dimondt", crystals, "0", {0.5f, 0.5f}, {30, 0}, {200, 80}, 52, Color::white);
 
     eng::GameObject* health = Panel(w, "RunHealth", control, {1, 1}, {1, 1}, {-210, -80}, {380, 90}, kPanelColor);
@@ -110,12 +113,11 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     eng::GameObject* bars = Panel(w, "RunPowerUps", control, {0, 0.5f}, {0, 0.5f}, {110, 0}, {180, 720});
     const Color barColors[6] = {{0.3f, 0.6f, 1.0f, 1}, {0.95f, 0.3f, 0.2f, 1}, {1.0f, 0.83f, 0.25f, 1},
                                 {0.9f, 0.15f, 0.1f, 1}, {0.7f, 0.4f, 1.0f, 1}, {0.9f, 0.2f, 0.3f, 1}};
-    const char* barLetters[6] = {"S", "R", "x2", "!", "I", "M"};
     for (int i = 0; i < 6; ++i) {
         const float y = 300.0f - 120.0f * static_cast<float>(i);
         eng::GameObject* icon = Panel(w, "PowerUp" + std::to_string(i), bars, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y},
                                       {160, 100}, kPanelColor);
-        Label(w, "PowerUpLetter", icon, barLetters[i], {0, 0.5f}, {40, 0}, {70, 80}, 44, barColors[i]);
+        Picture(w, "PowerUpIcon", icon, {0, 0.5f}, {40, 0}, {72, 72}, Color::white)->sprite = PowerUpIcon(i);
         eng::Image* barFill = Picture(w, "PowerUpFill" + std::to_string(i), icon, {0.5f, 0.5f}, {30, 0}, {80, 24},
                                       barColors[i]);
         barFill->fillMethod = eng::Image::FillMethod::Horizontal;
@@ -337,9 +339,15 @@ void BuildLobby(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
 
 eng::GameObject* Hint(eng::World& w, eng::GameObject* parent, int index, const std::string& glyph, Vec2 anchor,
                       Vec2 offset, float size, Color color) {
-    eng::Text* t = Label(w, "StudyHint" + std::to_string(index), parent, glyph, anchor, offset, {size * 1.6f, size * 1.3f},
-                         size, color);
-    return t->gameObject();
+    // On a plate of its own, sized to the glyphs: the ground under the
+    // overlay is pale in the desert and the ice.
+    std::size_t glyphs = 0;
+    for (unsigned char c : glyph) glyphs += (c & 0xC0) != 0x80;
+    const Vec2 box{size * std::max(1.6f, 0.62f * static_cast<float>(glyphs) + 0.6f), size * 1.3f};
+    eng::GameObject* plate = Panel(w, "StudyHint" + std::to_string(index), parent, anchor, anchor, offset, box, kPanelColor);
+    plate->GetComponent<eng::Image>()->raycastTarget = false;
+    Label(w, "Glyph", plate, glyph, {0.5f, 0.5f}, {0, 0}, box, size, color);
+    return plate;
 }
 
 void BuildStudy(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
@@ -347,7 +355,11 @@ void BuildStudy(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
     // Nothing on the overlay takes touches except its start button: the
     // guided run's swipes reach the touch area through it.
     eng::GameObject* study = Fill(w, "StudyObject", canvas);
-    gm.titleFir = Label(w, "titleFir", study, "Dragon Lanes", {0.5f, 0.78f}, {0, 0}, {1000, 200}, 120, kGold)->gameObject();
+    // The title on a plate: the sky behind it is pale.
+    eng::GameObject* titlePlate = Panel(w, "titleFir", study, {0.5f, 0.78f}, {0.5f, 0.78f}, {0, 0}, {1000, 220}, kPanelColor);
+    titlePlate->GetComponent<eng::Image>()->raycastTarget = false;
+    Label(w, "titleFirText", titlePlate, "Dragon Lanes", {0.5f, 0.5f}, {0, 0}, {960, 200}, 120, kGold);
+    gm.titleFir = titlePlate;
     eng::Button* tp = Btn(w, "TpTx", study, "", {0.5f, 0.3f}, {0, 0}, {700, 180}, kAccent,
                           [g = eng::Ref<GameMeneger>(&gm)] {
                               if (g) g->StartStudy();
@@ -358,7 +370,7 @@ void BuildStudy(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
     // 0 the lane strip, 1-3 the three moves to learn; 4-6 the frozen prompts
     // (the swipe input hides each one when its move is made); 7 the claim
     // hint and 8 the incubator hint of the lobby steps.
-    const Color dim{1, 1, 1, 0.55f};
+    const Color dim{1, 1, 1, 0.8f};
     std::vector<eng::Ref<eng::GameObject>> hints;
     hints.push_back(Hint(w, study, 0, "·  ·  ·  ·  ·", {0.5f, 0.08f}, {0, 0}, 90, dim));
     hints.push_back(Hint(w, study, 1, "←", {0.38f, 0.14f}, {0, 0}, 70, dim));

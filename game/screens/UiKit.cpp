@@ -105,6 +105,14 @@ eng::Text* LabelOf(eng::Button* button) {
     return nullptr;
 }
 
+void Inset(eng::Text* label, float left, float right) {
+    if (!label) return;
+    if (auto* rt = dynamic_cast<eng::RectTransform*>(label->transform())) {
+        rt->SetOffsetMin({left, rt->offsetMin().y});
+        rt->SetOffsetMax({-right, rt->offsetMax().y});
+    }
+}
+
 void Show(eng::GameObject* object, bool on) {
     if (object) object->SetActive(on);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Icons — the interface's small pictures, drawn in code and registered by
+// name in eng::Services::graphics().textures, so an eng::Image shows one by
+// setting its sprite.
+//
+//   dl::ui::EnsureIcons();                         // once the graphics service is installed; cheap after
+//   image->sprite = dl::ui::kIconCrystal;          // "icon_crystal"
+//   image->color = eng::Color::white;              // icons carry their own colours
+//
+// The set: the crystal, energy, the ad mark (▶ in a disc), the run's power-ups
+// (shield, rocket, x2, rage, invisibility, magnet: PowerUpIcon(place)) and the
+// dragons' abilities ("ability_1" … "ability_10", the cards' IconSuperSpec).
+// Each is 96 × 96 RGBA with soft edges, on a transparent ground.
+#include <string>
+
+namespace dl::ui {
+
+inline constexpr const char* kIconCrystal = "icon_crystal";
+inline constexpr const char* kIconEnergy = "icon_energy";
+inline constexpr const char* kIconAd = "icon_ad";
+inline constexpr int kIconPixels = 96;
+
+// Registers every icon that is not registered yet.
+void EnsureIcons();
+// The icon of a run power-up place (0 shield … 5 magnet); empty past the end.
+std::string PowerUpIcon(int place);
+
+}  // namespace dl::ui
