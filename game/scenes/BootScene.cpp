@@ -17,6 +17,7 @@
 #include "game/localization/LangManager.h"
 #include "game/localization/TextTranslate.h"
 #include "game/scenes/StartScript.h"
+#include "game/screens/SplashScreen.h"
 #include "game/screens/UiKit.h"
 
 #include <cmath>
@@ -240,6 +241,10 @@ void BuildBootScene(eng::World& w, const BootSceneOptions& options) {
     }
     skip->gameObject()->SetActive(false);
     boot->StartBlackBt = skip;
+
+    // Over everything until the boot shows a panel of its own.
+    SplashScreen* splash = SplashScreen::Build(w, canvas, canvas);
+    splash->until = {boot->intro, boot->EULA, boot->loadingGroup, boot->Bans, boot->UpdatePanel};
 
     for (TextTranslate* t : canvas->GetComponentsInChildren<TextTranslate>(true)) lang->textTranlater.push_back(t);
 }

@@ -35,6 +35,7 @@
 #include "game/scenes/RunEndScreens.h"
 #include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
+#include "game/screens/SplashScreen.h"
 #include "game/screens/UiKit.h"
 
 namespace dl {
@@ -77,8 +78,8 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     pc.JoystickControl = touch;
 
     // OffWhenDie: 0 distance, 1 crystals, 2 health, 3 ability, 4 power-up bars.
-    eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 120});
-    gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {600, 120}, 96, Color::white);
+    eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 120}, kPanelColor);
+    gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {420, 120}, 96, Color::white);
 
     // Below the pause button, which would cover the count at the top edge.
     eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -210}, {300, 90}, kPanelColor);
@@ -106,7 +107,7 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
                                    });
     gm.SuperGame = superButton->gameObject();
     superButton->gameObject()->SetActive(false);
-    gm.procentSuper = Label(w, "procentSuper", super, "0%", {0.5f, 0}, {0, -30}, {260, 80}, 52, Color::white);
+    gm.procentSuper = PlateLabel(w, "procentSuper", super, "0%", {0.5f, 0}, {0, -30}, {200, 80}, 52, Color::white);
 
     // Power-up bars: icon and fill per place 0..5 (invulnerability, rocket,
     // x2, rage, invisibility, magnet), coloured like their pickups.
@@ -177,7 +178,7 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
 
 eng::GameObject* Page(eng::World& w, const char* name, eng::GameObject* content, int titleRow) {
     eng::GameObject* page = eng::CreateUIObject(w, name, content, {1080, 1500});
-    Bind(Label(w, "Title", page, "", {0.5f, 1}, {0, -70}, {900, 110}, 72, Color::white), titleRow);
+    Bind(PlateLabel(w, "Title", page, "", {0.5f, 1}, {0, -70}, {900, 110}, 72, Color::white), titleRow);
     return page;
 }
 
@@ -225,12 +226,12 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
 
     // 1 the squad: the squad places and the other dragons.
     eng::GameObject* squad = Page(w, "PageSquad", content, kSquad);
-    Bind(Label(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold), kYourSquad);
+    Bind(PlateLabel(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold), kYourSquad);
     eng::GameObject* squadContent = Panel(w, "SquadContent", squad, {0.5f, 0.68f}, {0.5f, 0.68f}, {0, 0}, {960, 400});
     auto* row = squadContent->AddComponent<eng::HorizontalLayoutGroup>();
     row->spacing = 30;
     row->childAlignment = eng::TextAnchor::MiddleCenter;
-    Bind(Label(w, "OtherTitle", squad, "", {0.5f, 0.47f}, {0, 0}, {900, 60}, 40, kGold), kOtherDragons);
+    Bind(PlateLabel(w, "OtherTitle", squad, "", {0.5f, 0.47f}, {0, 0}, {900, 60}, 40, kGold), kOtherDragons);
     eng::GameObject* others = Panel(w, "OtherContent", squad, {0.5f, 0.22f}, {0.5f, 0.22f}, {0, 0}, {1000, 620});
     auto* grid = others->AddComponent<eng::GridLayoutGroup>();
     grid->cellSize = {180, 240};
@@ -434,6 +435,7 @@ void BuildSceneInterface(eng::World& w, SceneParts& p) {
     // The start-up cover hides the scene until the opening sequence fades it.
     eng::GameObject* cover = Fill(w, "StartGameGroup", canvas, Color::black);
     gm.StartGameGroup = cover->AddComponent<eng::CanvasGroup>();
+    SplashScreen::Dress(w, cover, gm.StartGameGroup.get());  // the title and a bar, not a black void
     eng::GameObject* block = Fill(w, "BlockTap", canvas, Color::clear);
     block->AddComponent<eng::Image>()->color = Color::clear;
     block->SetActive(false);

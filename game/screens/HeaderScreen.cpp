@@ -54,7 +54,8 @@ HeaderScreen* HeaderScreen::Build(eng::World& w, eng::GameObject* menu, eng::Gam
 void HeaderScreen::ShowFigures(const DataPlayer& rec) {
     SetText(DimondsText, FormatString::NumberString(rec.Dimonds));
     SetText(RecordText,
-            FormatString::NumberString(static_cast<std::int32_t>(eng::RoundHalfEven(static_cast<float>(rec.Record)))) + "m");
+            FormatString::NumberString(static_cast<std::int32_t>(eng::RoundHalfEven(static_cast<float>(rec.Record)))) +
+                MetresUnit());
     SetText(EnergyText, FormatString::NumberString(rec.Energy) + " / " + FormatString::NumberString(rec.EnergyMax));
     SetText(NameText, SaveLib::ByteArrayToString(rec.PlayerName));
     SetText(LevelText, std::to_string(static_cast<std::int32_t>(rec.Level)));

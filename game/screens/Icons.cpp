@@ -187,6 +187,38 @@ void Abilities() {
     }
 }
 
+void Marks() {
+    const Color ground{0.08f, 0.07f, 0.14f, 0.9f};
+    // Distance: two chevrons pointing ahead.
+    Register("icon_distance", {{Disc(0.5f, 0.5f, 0.48f), ground},
+                               {Polygon({{0.3f, 0.52f}, {0.5f, 0.3f}, {0.7f, 0.52f}, {0.7f, 0.64f}, {0.5f, 0.44f}, {0.3f, 0.64f}}),
+                                {0.5f, 0.85f, 0.4f, 1}},
+                               {Polygon({{0.3f, 0.72f}, {0.5f, 0.5f}, {0.7f, 0.72f}, {0.7f, 0.84f}, {0.5f, 0.64f}, {0.3f, 0.84f}}),
+                                {0.35f, 0.7f, 0.3f, 1}}});
+    // Kills: a target.
+    Register("icon_target", {{Disc(0.5f, 0.5f, 0.48f), ground},
+                             {Ring(0.5f, 0.5f, 0.26f, 0.36f), {0.95f, 0.3f, 0.25f, 1}},
+                             {Disc(0.5f, 0.5f, 0.1f), {0.95f, 0.3f, 0.25f, 1}},
+                             {Box(0.47f, 0.08f, 0.53f, 0.92f), {0.95f, 0.9f, 0.9f, 1}},
+                             {Box(0.08f, 0.47f, 0.92f, 0.53f), {0.95f, 0.9f, 0.9f, 1}}});
+    // Records: a gold star.
+    Register("icon_star", {{Disc(0.5f, 0.5f, 0.48f), ground},
+                           {Polygon(StarPoints(5, 0.17f, 0.4f, 0.5f, 0.53f)), {1.0f, 0.83f, 0.25f, 1}}});
+    // Upgrades: an arrow up.
+    Register("icon_up", {{Disc(0.5f, 0.5f, 0.48f), ground},
+                         {Polygon({{0.5f, 0.16f}, {0.8f, 0.5f}, {0.62f, 0.5f}, {0.62f, 0.84f}, {0.38f, 0.84f}, {0.38f, 0.5f},
+                                   {0.2f, 0.5f}}),
+                          {0.5f, 0.85f, 0.4f, 1}}});
+    // A reward egg (a plain mark for lists; the eggs' own pictures are the incubator's).
+    Register("icon_egg", {{Disc(0.5f, 0.5f, 0.48f), ground},
+                          {[](float x, float y) {
+                               const float dx = (x - 0.5f) / 0.25f, dy = (y - 0.54f) / (y < 0.54f ? 0.36f : 0.3f);
+                               return dx * dx + dy * dy <= 1.0f;
+                           },
+                           {1.0f, 0.93f, 0.8f, 1}},
+                          {Box(0.3f, 0.56f, 0.7f, 0.62f), {0.93f, 0.47f, 0.16f, 1}}});
+}
+
 }  // namespace
 
 void EnsureIcons() {
@@ -195,6 +227,32 @@ void EnsureIcons() {
     AdMark();
     PowerUps();
     Abilities();
+    Marks();
+}
+
+std::string CounterIcon(int counter) {
+    static const char* const icons[17] = {
+        kIconCrystal,     "icon_distance",  "icon_distance",  "icon_powerup_1", "icon_powerup_3", "icon_powerup_2",
+        "icon_powerup_4", "icon_powerup_0", "icon_target",    "icon_target",    "icon_distance",  "icon_powerup_3",
+        "icon_star",      "icon_egg",       "icon_up",        "icon_powerup_3", "ability_1"};
+    return counter >= 0 && counter < 17 ? icons[counter] : "icon_star";
+}
+
+std::string RewardIcon(int kind) {
+    if (kind == 1) return kIconCrystal;
+    if (kind == 2) return kIconEnergy;
+    if (kind >= 3 && kind <= 7) return "icon_egg";
+    if (kind == 8) return "icon_powerup_5";
+    if (kind == 9) return "icon_powerup_1";
+    if (kind == 10) return "icon_powerup_2";
+    return "icon_star";
+}
+
+void EnsureBackdrop(const std::string& name, eng::Color rim) {
+    if (name.empty()) return;
+    Register(name, {{Disc(0.5f, 0.5f, 0.49f), rim},
+                    {Disc(0.5f, 0.5f, 0.43f), {0.1f, 0.09f, 0.16f, 1}},
+                    {Disc(0.5f, 0.5f, 0.36f), {rim.r * 0.35f, rim.g * 0.35f, rim.b * 0.35f, 1}}});
 }
 
 std::string PowerUpIcon(int place) {

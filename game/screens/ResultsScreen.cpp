@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WindowStack.h"
-#include "game/localization/Localizator.h"
 #include "game/progression/FormatString.h"
 #include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
@@ -14,7 +13,7 @@ namespace dl {
 namespace {
 using eng::Color;
 using namespace dl::ui;
-enum Row : int { kMetres = 22, kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
+enum Row : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
 } // namespace
 
 ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
@@ -51,6 +50,7 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     eng::Button* x2 = Btn(w, "ClaimReward(true)", end, "", {0.73f, 0.1f}, {0, 0}, {400, 160}, kAccent,
                           [self] { if (self) self->Claim(true); });
     Bind(LabelOf(x2), kPickUpX2);
+    LabelOf(x2)->fontSize = kTextBody;  // "Забрать x2" beside the ad mark
     // The ad mark left of the label, which keeps the rest of the button.
     Picture(w, "AdMark", x2->gameObject(), {0.13f, 0.5f}, {0, 0}, {72, 72}, Color::white)->sprite = kIconAd;
     Inset(LabelOf(x2), 100, 14);
@@ -72,8 +72,7 @@ void ResultsScreen::Close() { Show(EndPanel, false); }
 
 // The plain rounded number with the language's unit ("m", "м").
 void ResultsScreen::ShowDistance(std::int32_t metres) {
-    const std::string& unit = Localizator::Current().UI[kMetres];
-    SetText(DistanceEndText, std::to_string(metres) + (unit.empty() ? std::string("m") : unit));
+    SetText(DistanceEndText, std::to_string(metres) + MetresUnit());
 }
 
 void ResultsScreen::ShowNewRecord(bool on) { Show(NewRecord, on); }

@@ -51,6 +51,10 @@ eng::GameObject* Panel(eng::World& w, std::string name, eng::GameObject* parent,
 eng::GameObject* Fill(eng::World& w, std::string name, eng::GameObject* parent, eng::Color color = eng::Color::clear);
 eng::Text* Label(eng::World& w, std::string name, eng::GameObject* parent, std::string text, eng::Vec2 anchor,
                  eng::Vec2 offset, eng::Vec2 size, float fontSize, eng::Color color = eng::Color::white);
+// A label on a plate of kPanelColor (NAME + "Plate", the label NAME inside
+// it): for text over the 3D world, whose sky and ground are pale.
+eng::Text* PlateLabel(eng::World& w, std::string name, eng::GameObject* parent, std::string text, eng::Vec2 anchor,
+                      eng::Vec2 offset, eng::Vec2 size, float fontSize, eng::Color color = eng::Color::white);
 eng::Button* Btn(eng::World& w, std::string name, eng::GameObject* parent, std::string label, eng::Vec2 anchor,
                  eng::Vec2 offset, eng::Vec2 size, eng::Color color, std::function<void()> onClick);
 eng::Image* Picture(eng::World& w, std::string name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 offset,
@@ -65,6 +69,10 @@ eng::Text* LabelOf(eng::Button* button);
 // Narrows a widget stretched over its parent (a button's label) by `left`
 // and `right` reference pixels, to leave room for an icon beside it.
 void Inset(eng::Text* label, float left, float right);
+
+// The unit after a distance in the current language ("m", "м"; "m" before
+// the texts are loaded).
+std::string MetresUnit();
 
 // A widget the screen may not have: a missing one is skipped.
 void Show(eng::GameObject* object, bool on);
