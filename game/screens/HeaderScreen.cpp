@@ -52,7 +52,7 @@ HeaderScreen* HeaderScreen::Build(eng::World& w, eng::GameObject* menu, eng::Gam
 }
 
 void HeaderScreen::ShowFigures(const DataPlayer& rec) {
-    SetText(DimondsText, FormatString::NumberString(rec.Dimonds));
+    SetText(DimondsText, FormatString::NumberString(static_cast<std::int32_t>(rec.Dimonds) - pendingCrystals));
     SetText(RecordText,
             FormatString::NumberString(static_cast<std::int32_t>(eng::RoundHalfEven(static_cast<float>(rec.Record)))) +
                 MetresUnit());

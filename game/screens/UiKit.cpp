@@ -122,8 +122,9 @@ void Inset(eng::Text* label, float left, float right) {
 }
 
 std::string MetresUnit() {
-    constexpr int kMetresRow = 400;
-    const std::string& unit = Localizator::Current().UI[kMetresRow];
+    // The achievement "Fly N m" has the word as a row of its own.
+    constexpr int kMetresRow = 22;
+    const std::string& unit = Localizator::Current().MISSONS[kMetresRow];
     return unit.empty() ? "m" : unit;
 }
 
