@@ -78,8 +78,9 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     pc.JoystickControl = touch;
 
     // OffWhenDie: 0 distance, 1 crystals, 2 health, 3 ability, 4 power-up bars.
-    eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 120}, kPanelColor);
-    gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {420, 120}, 96, Color::white);
+    // Under the health bar's row, clear of it and of the crystals.
+    eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -200}, {400, 120}, kPanelColor);
+    gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {400, 120}, 96, Color::white);
 
     // Below the pause button, which would cover the count at the top edge.
     eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -210}, {300, 90}, kPanelColor);
@@ -97,6 +98,7 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     eng::GameObject* super = Panel(w, "RunSuper", control, {1, 0}, {1, 0}, {-170, 260}, {260, 260});
     gm.IconBG = Picture(w, "IconBG", super, {0.5f, 0.5f}, {0, 0}, {240, 240}, {0.1f, 0.1f, 0.15f, 0.8f});
     eng::Image* fill = Picture(w, "SuperFill", super, {0.5f, 0.5f}, {0, 0}, {240, 240}, {1.0f, 0.55f, 0.1f, 0.85f});
+    fill->sprite = kIconDisc;  // the gauge fills a disc, not a square
     fill->fillMethod = eng::Image::FillMethod::Radial360;
     fill->fillAmount = 0.0f;
     gm.SuperFill = fill;

@@ -188,6 +188,7 @@ void Abilities() {
 }
 
 void Marks() {
+    Register(kIconDisc, {{Disc(0.5f, 0.5f, 0.49f), {1, 1, 1, 1}}});
     const Color ground{0.08f, 0.07f, 0.14f, 0.9f};
     // Distance: two chevrons pointing ahead.
     Register("icon_distance", {{Disc(0.5f, 0.5f, 0.48f), ground},

@@ -21,6 +21,7 @@ namespace dl::ui {
 inline constexpr const char* kIconCrystal = "icon_crystal";
 inline constexpr const char* kIconEnergy = "icon_energy";
 inline constexpr const char* kIconAd = "icon_ad";
+inline constexpr const char* kIconDisc = "icon_disc";  // a plain white disc (gauges, tinted)
 inline constexpr int kIconPixels = 96;
 
 // Registers every icon that is not registered yet.

@@ -44,13 +44,14 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     egg->SetActive(false);
     s->EggObj = egg;
 
-    Bind(LabelOf(Btn(w, "ClaimReward(false)", end, "", {0.27f, 0.1f}, {0, 0}, {400, 160}, kAccentDark,
-                     [self] { if (self) self->Claim(false); })),
-         kPickUp);
+    eng::Button* plain = Btn(w, "ClaimReward(false)", end, "", {0.27f, 0.1f}, {0, 0}, {400, 160}, kAccentDark,
+                             [self] { if (self) self->Claim(false); });
+    Bind(LabelOf(plain), kPickUp);
+    LabelOf(plain)->fontSize = kTextBody;
     eng::Button* x2 = Btn(w, "ClaimReward(true)", end, "", {0.73f, 0.1f}, {0, 0}, {400, 160}, kAccent,
                           [self] { if (self) self->Claim(true); });
     Bind(LabelOf(x2), kPickUpX2);
-    LabelOf(x2)->fontSize = kTextBody;  // "Забрать x2" beside the ad mark
+    LabelOf(x2)->fontSize = kTextBody;  // "Забрать x2" fits beside the ad mark
     // The ad mark left of the label, which keeps the rest of the button.
     Picture(w, "AdMark", x2->gameObject(), {0.13f, 0.5f}, {0, 0}, {72, 72}, Color::white)->sprite = kIconAd;
     Inset(LabelOf(x2), 100, 14);

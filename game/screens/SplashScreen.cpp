@@ -20,6 +20,11 @@ constexpr double kPace = 1.5;  // seconds to cover two thirds of the way
 SplashScreen* SplashScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host) {
     auto* s = host->AddComponent<SplashScreen>();
     eng::GameObject* splash = Fill(w, "Splash", canvas, kNight);
+    // A picture only: a tap goes to the boot's own panels, even in the frame
+    // the splash is about to go.
+    auto* group = splash->AddComponent<eng::CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->interactable = false;
     s->bar = Decorate(w, splash);
     s->Splash = splash;
     return s;
