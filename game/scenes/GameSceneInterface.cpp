@@ -180,7 +180,8 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
 
 eng::GameObject* Page(eng::World& w, const char* name, eng::GameObject* content, int titleRow) {
     eng::GameObject* page = eng::CreateUIObject(w, name, content, {1080, 1500});
-    Bind(PlateLabel(w, "Title", page, "", {0.5f, 1}, {0, -70}, {900, 110}, 72, Color::white), titleRow);
+    // Between the Missions and Settings buttons, which sit at its height.
+    Bind(PlateLabel(w, "Title", page, "", {0.5f, 1}, {0, -70}, {370, 100}, 60, Color::white), titleRow);
     return page;
 }
 
