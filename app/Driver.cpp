@@ -67,12 +67,15 @@ bool Driver::RunCommand(const Command& c, std::string& error) {
             if (!RunFrames(1, error)) return false;
         return true;
     }
-    case CommandKind::WaitFor: {
+    case CommandKind::WaitFor:
+    case CommandKind::WaitTap: {
         const double start = target_.Seconds();
         const double end = start + c.seconds - kClockSlack;
-        while (!target_.IsVisible(c.name)) {
+        const bool tap = c.kind == CommandKind::WaitTap;
+        while (tap ? !target_.CanTap(c.name) : !target_.IsVisible(c.name)) {
             if (target_.Seconds() >= end) {
-                error = "'" + c.name + "' is not visible after " + std::to_string(c.seconds) + " s";
+                error = "'" + c.name + (tap ? "' can't be tapped after " : "' is not visible after ") +
+                        std::to_string(c.seconds) + " s";
                 return false;
             }
             target_.Idle();
@@ -102,6 +105,8 @@ bool Driver::RunCommand(const Command& c, std::string& error) {
         return target_.Hooks().Clock(c.name == "advance" ? c.seconds : 0.0, c.when, error);
     case CommandKind::Type:
         return target_.Type(c.name, error);
+    case CommandKind::Layout:
+        return target_.Layout(layout_, error);
     case CommandKind::Dump:
     case CommandKind::Quit:
         return true;
@@ -119,6 +124,7 @@ void Driver::PrintOk(const Command& c) {
         line["time"] = target_.Seconds();
         break;
     case CommandKind::WaitFor:
+    case CommandKind::WaitTap:
         line["name"] = c.name;
         line["waited"] = waited_;
         line["frame"] = target_.FrameCount();
@@ -130,6 +136,10 @@ void Driver::PrintOk(const Command& c) {
         break;
     case CommandKind::Screenshot:
         line["file"] = c.name;
+        break;
+    case CommandKind::Layout:
+        line["screen"] = c.name;
+        for (const auto& [key, value] : layout_.items()) line[key] = value;
         break;
     default:
         break;

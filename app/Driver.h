@@ -59,6 +59,13 @@ public:
         error = "this target has no text input";
         return false;
     }
+    // Whether a tap on NAME would reach it now (visible, uncovered, reacting).
+    virtual bool CanTap(const std::string& nameOrPath) { return IsVisible(nameOrPath); }
+    // The layout check of the screen as it is (LayoutDump.h).
+    virtual bool Layout(nlohmann::json& /*out*/, std::string& error) {
+        error = "this target has no layout check";
+        return false;
+    }
 };
 
 class Driver {
@@ -88,6 +95,7 @@ private:
     bool failed_ = false;
     bool ended_ = false;    // quit, or the target can't run frames any more
     double waited_ = 0;     // seconds the last wait-for took
+    nlohmann::json layout_;  // what the last layout found
 };
 
 }  // namespace app

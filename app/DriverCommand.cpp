@@ -9,13 +9,14 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::pair<CommandKind, const char*>, 15> kNames{{
+constexpr std::array<std::pair<CommandKind, const char*>, 17> kNames{{
     {CommandKind::Frames, "frames"},   {CommandKind::Advance, "advance"},     {CommandKind::WaitFor, "wait-for"},
     {CommandKind::Tap, "tap"},         {CommandKind::Swipe, "swipe"},         {CommandKind::Key, "key"},
     {CommandKind::Record, "record"},   {CommandKind::Restart, "restart"},     {CommandKind::Dump, "dump"},
     {CommandKind::Screenshot, "screenshot"}, {CommandKind::Quit, "quit"},
     {CommandKind::Reboot, "reboot"},   {CommandKind::Save, "save"},           {CommandKind::Clock, "clock"},
-    {CommandKind::Type, "type"},
+    {CommandKind::Type, "type"},      {CommandKind::Layout, "layout"},
+    {CommandKind::WaitTap, "wait-tap"},
 }};
 
 // "YYYY-MM-DDTHH:MM:SS", each field in range.
@@ -121,13 +122,14 @@ ParsedLine ParseDriverLine(std::string_view raw) {
         if (args.size() != 1 || !ParseReal(args[0], c.seconds) || c.seconds < 0)
             return Error("advance: expected seconds >= 0, as in 'advance 2.5'");
         return Ok(c);
-    case CommandKind::WaitFor: {
-        if (args.empty()) return Error("wait-for: expected an object name, as in 'wait-for DiePanel 10'");
+    case CommandKind::WaitFor:
+    case CommandKind::WaitTap: {
+        if (args.empty()) return Error(name + ": expected an object name, as in '" + name + " DiePanel 10'");
         c.seconds = kDefaultWaitSeconds;
         std::string_view target = rest;
         double limit = 0;
         if (args.size() > 1 && ParseReal(args.back(), limit)) {
-            if (limit < 0) return Error("wait-for: the time limit must be >= 0 seconds");
+            if (limit < 0) return Error(name + ": the time limit must be >= 0 seconds");
             c.seconds = limit;
             target = Trim(rest.substr(0, rest.size() - args.back().size()));
         }
@@ -174,6 +176,9 @@ ParsedLine ParseDriverLine(std::string_view raw) {
         return Error("clock: expected 'clock advance SECONDS' or 'clock set YYYY-MM-DDTHH:MM:SS'");
     case CommandKind::Type:
         if (rest.empty()) return Error("type: expected the text to type, as in 'type Ragnar'");
+        c.name = std::string(rest);
+        return Ok(c);
+    case CommandKind::Layout:
         c.name = std::string(rest);
         return Ok(c);
     case CommandKind::Reboot:

@@ -21,6 +21,8 @@
 //   clock advance SECONDS    move the device clock and the network time forward (or back, < 0)
 //   clock set YYYY-MM-DDTHH:MM:SS   put both at that local date and time
 //   type TEXT                type TEXT into the focused (or the only visible) input field
+//   wait-tap NAME [SECONDS]  run frames until NAME can be tapped (visible, uncovered, reacting)
+//   layout [LABEL]           check the screen's layout (LayoutDump.h); LABEL names the screen in the output
 // NAME and FILE are the rest of the line, so they may hold spaces; for
 // wait-for a last word that is a number is the time limit.
 // Split by hand, not with CLI11: a line is a word and the rest of the line,
@@ -35,7 +37,7 @@
 namespace app {
 
 enum class CommandKind { Frames, Advance, WaitFor, Tap, Swipe, Key, Record, Restart, Dump, Screenshot, Quit,
-                         Reboot, Save, Clock, Type };
+                         Reboot, Save, Clock, Type, Layout, WaitTap };
 
 struct Command {
     CommandKind kind = CommandKind::Dump;

@@ -1,5 +1,7 @@
 #include "app/HostTarget.h"
 
+#include "app/LayoutDump.h"
+
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -43,6 +45,11 @@ bool HostTarget::IsVisible(const std::string& nameOrPath) {
     // Scene objects outside the UI count as visible while active.
     eng::GameObject* object = world_.Find(nameOrPath);
     return object && !dynamic_cast<eng::RectTransform*>(object->transform());
+}
+
+bool HostTarget::CanTap(const std::string& nameOrPath) {
+    eng::EventSystem* es = eng::EventSystem::current();
+    return es && es->FindTappable(nameOrPath);
 }
 
 bool HostTarget::Tap(const std::string& nameOrPath, std::string& error) {
@@ -139,6 +146,10 @@ UiSnapshot HostTarget::Ui() {
     for (auto& [name, text] : es->VisibleTexts()) ui.texts.emplace(name, text);
     if (eng::WindowStack* windows = eng::WindowStack::Find(world_)) ui.windows = windows->OpenNames();
     return ui;
+}
+
+bool HostTarget::Layout(nlohmann::json& out, std::string& error) {
+    return LayoutReport(host_, world_, out, error);
 }
 
 bool HostTarget::Screenshot(const std::filesystem::path& file, std::string& error) {

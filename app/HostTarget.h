@@ -32,6 +32,7 @@ public:
     std::int64_t FrameCount() const override;
     double Seconds() const override;
     bool IsVisible(const std::string& nameOrPath) override;
+    bool CanTap(const std::string& nameOrPath) override;
     bool Tap(const std::string& nameOrPath, std::string& error) override;
     bool Swipe(const std::string& area, double dx, double dy, std::string& error) override;
     bool Key(const std::string& name, std::string& error) override;
@@ -41,6 +42,7 @@ public:
     // Focuses the field when none is, then posts one text event a character
     // and runs a frame, so the field's edit callback sees each one.
     bool Type(const std::string& text, std::string& error) override;
+    bool Layout(nlohmann::json& out, std::string& error) override;
     // One millisecond of wall time.
     void Idle() override;
 

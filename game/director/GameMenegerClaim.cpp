@@ -77,7 +77,8 @@ eng::Routine GameMeneger::IECALIMREW(float tmii) {
     // 5.-6.
     co_await eng::WaitForSecondsRealtime(1.0);
     ClaimRew_END_Loading();
-    // 7. The cover fades out.
+    // 7. The cover fades out; the lobby answers as soon as it shows.
+    if (coverRef) coverRef->blocksRaycasts = false;
     for (float a = 1.0f; a > 0.0f; a -= 2.0f * eng::Time::unscaledDeltaTime()) {
         if (coverRef) coverRef->alpha = a;
         co_await eng::NextFrame();

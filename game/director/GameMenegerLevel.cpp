@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/audio/MusicController.h"
 #include "game/director/GameMeneger.h"
+#include "game/screens/HeaderScreen.h"
 #include "game/screens/Screens.h"
 #include "game/localization/LangManager.h"
 #include "game/online/TimeSystem.h"
@@ -69,6 +70,8 @@ void GameMeneger::LevelUp() {
     if (egged) rec->eggs.push_back(egg);
     if (eggInventory) eggInventory->UpdateCards(rec->eggs);
     // 7., 9.-10. The window with the level's gifts (locked for its first moments).
+    // The header shows the level's crystals once the player takes them.
+    if (HeaderScreen* h = header.get(); h && levelUp) h->pendingCrystals += crystals;
     if (LevelUpScreen* window = levelUp.get())
         window->Open(level, static_cast<std::int32_t>(rec->EnergyMax), crystals, egged,
                      egged ? EggInventory::EggsStructPrefab[static_cast<std::size_t>(kind)].icon : std::string());
@@ -94,6 +97,7 @@ eng::Routine GameMeneger::IEBEAT2() {
 }
 
 void GameMeneger::LevelUpTaken() {
+    if (HeaderScreen* h = header.get()) h->pendingCrystals = 0;
     GiveXp(0);  // the next banked level opens the window again at once
     if (musicController) {
         if (musicController->ClickUI) musicController->ClickUI->Play();

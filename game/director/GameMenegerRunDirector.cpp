@@ -1,5 +1,6 @@
 // GameMeneger: what the dragon and the abilities ask of the run (RunDirector).
 #include "game/director/GameMeneger.h"
+#include "game/screens/Icons.h"
 
 #include "game/combat/CameraController.h"
 #include "game/combat/PlayerController.h"
@@ -35,7 +36,10 @@ void GameMeneger::ClearDistance() {
 
 void GameMeneger::ShowAbility(const CardData& card) {
     if (IconT) IconT->sprite = card.IconSuperSpec;
-    if (IconBG) IconBG->sprite = card.BakgroundPrewie;
+    if (IconBG) {
+        ui::EnsureBackdrop(card.BakgroundPrewie, {1.0f, 0.7f, 0.2f, 1.0f});
+        IconBG->sprite = card.BakgroundPrewie;
+    }
 }
 
 void GameMeneger::HideAbilityButton() { Show(SuperGame, false); }

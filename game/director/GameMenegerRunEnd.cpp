@@ -104,6 +104,7 @@ void GameMeneger::EndPanelVoid() {
     Show(Blur, true);
     fillDead = false;
     if (panel) panel->Open();
+    if (death) death->Close();  // the results take the death panel's place, not a place over it
     if (!rec) return;
     // 2.
     const float run = distance;

@@ -192,7 +192,9 @@ eng::Routine GameStart::IESTART_GAME_AFTER_0_SCENE() {
     // 5.
     if (!rec->FirstStudy) GuidedRunSetup();
 
-    // 6. The cover fades out, one step per frame, in about half a second.
+    // 6. The cover fades out, one step per frame, in about half a second;
+    // the lobby answers as soon as it shows.
+    if (g->StartGameGroup) g->StartGameGroup->blocksRaycasts = false;
     for (float i = 1.0f; i > 0.0f; i -= 2.0f * eng::Time::unscaledDeltaTime()) {
         if (g->StartGameGroup) g->StartGameGroup->alpha = i;
         co_await eng::NextFrame();

@@ -17,6 +17,7 @@
 #include "game/localization/LangManager.h"
 #include "game/localization/TextTranslate.h"
 #include "game/scenes/StartScript.h"
+#include "game/screens/SplashScreen.h"
 #include "game/screens/UiKit.h"
 
 #include <cmath>
@@ -95,7 +96,7 @@ eng::GameObject* BuildIntro(eng::World& w, eng::GameObject* canvas, IntroSequenc
     seq->dragon = RectOf(dragon);
     seq->wingUp = RectOf(up->gameObject());
     seq->wingDown = RectOf(down->gameObject());
-    eng::Text* title = Label(w, "IntroTitle", intro, "DRAGON LANES", {0.5f, 0.78f}, {0, 0}, {1000, 200}, 120, kGold);
+    eng::Text* title = Label(w, "IntroTitle", intro, "DRAGON LANES", {0.5f, 0.78f}, {0, 0}, {1000, 200}, 100, kGold);
     title->bold = true;
     intro->SetActive(false);
     return intro;
@@ -227,13 +228,23 @@ void BuildBootScene(eng::World& w, const BootSceneOptions& options) {
     eng::Button* skip = Btn(w, "StartBlackBt", canvas, "", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, Color::clear,
                             [self] { if (self) self->Skip(); });
     if (eng::Text* t = LabelOf(skip)) {
+        // A caption on a plate at the bottom, readable over the sand.
         t->fontSize = 40;
-        t->color = {1, 1, 1, 0.7f};
+        t->color = Color::white;
         RectOf(t->gameObject())->anchoredPosition = {0, -860};
+        RectOf(t->gameObject())->sizeDelta = {-680, -1820};
+        eng::GameObject* plate = Panel(w, "SkipPlate", skip->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 100}, {400, 100},
+                                       kPanelColor);
+        plate->GetComponent<eng::Image>()->raycastTarget = false;
+        plate->transform()->SetSiblingIndex(0);
         Bind(t, kSkip);
     }
     skip->gameObject()->SetActive(false);
     boot->StartBlackBt = skip;
+
+    // Over everything until the boot shows a panel of its own.
+    SplashScreen* splash = SplashScreen::Build(w, canvas, canvas);
+    splash->until = {boot->intro, boot->EULA, boot->loadingGroup, boot->Bans, boot->UpdatePanel};
 
     for (TextTranslate* t : canvas->GetComponentsInChildren<TextTranslate>(true)) lang->textTranlater.push_back(t);
 }

@@ -283,7 +283,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     eggs.tSet3 = eggs.Lot[2]->transform();
 
     // The egg list.
-    Bind(Label(w, "EggsTitle", page, "", {0.5f, 0.5f}, {0, 0}, {900, 60}, 40, kGold), kDragonEggs);
+    Bind(PlateLabel(w, "EggsTitle", page, "", {0.5f, 0.5f}, {0, 0}, {900, 60}, 40, kGold), kDragonEggs);
     eng::GameObject* list = Panel(w, "EggContent", page, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {1000, 500});
     auto* grid = list->AddComponent<eng::GridLayoutGroup>();
     grid->cellSize = {180, 220};

@@ -2,6 +2,7 @@
 // display under the flight-control group, the lobby under the menu group, the
 // tutorial overlay, the death panel, the note, the frame-rate figure and the
 // start-up cover. Every widget a Part names carries that name.
+#include <algorithm>
 #include <tuple>
 
 #include "engine/core/GameObject.h"
@@ -32,7 +33,9 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/RunEndScreens.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
+#include "game/screens/SplashScreen.h"
 #include "game/screens/UiKit.h"
 
 namespace dl {
@@ -75,12 +78,14 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     pc.JoystickControl = touch;
 
     // OffWhenDie: 0 distance, 1 crystals, 2 health, 3 ability, 4 power-up bars.
-    eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 120});
-    gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {600, 120}, 96, Color::white);
+    // Under the health bar's row, clear of it and of the crystals.
+    eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -200}, {400, 120}, kPanelColor);
+    gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {400, 120}, 96, Color::white);
 
     // Below the pause button, which would cover the count at the top edge.
     eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -210}, {300, 90}, kPanelColor);
-    Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {56, 56}, {0.35f, 0.85f, 1.0f, 1.0f});
+    EnsureIcons();
+    Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {64, 64}, Color::white)->sprite = kIconCrystal;
     pc.Dimondt = Label(w, "Dimondt", crystals, "0", {0.5f, 0.5f}, {30, 0}, {200, 80}, 52, Color::white);
 
     eng::GameObject* health = Panel(w, "RunHealth", control, {1, 1}, {1, 1}, {-210, -80}, {380, 90}, kPanelColor);
@@ -93,6 +98,7 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     eng::GameObject* super = Panel(w, "RunSuper", control, {1, 0}, {1, 0}, {-170, 260}, {260, 260});
     gm.IconBG = Picture(w, "IconBG", super, {0.5f, 0.5f}, {0, 0}, {240, 240}, {0.1f, 0.1f, 0.15f, 0.8f});
     eng::Image* fill = Picture(w, "SuperFill", super, {0.5f, 0.5f}, {0, 0}, {240, 240}, {1.0f, 0.55f, 0.1f, 0.85f});
+    fill->sprite = kIconDisc;  // the gauge fills a disc, not a square
     fill->fillMethod = eng::Image::FillMethod::Radial360;
     fill->fillAmount = 0.0f;
     gm.SuperFill = fill;
@@ -103,19 +109,18 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
                                    });
     gm.SuperGame = superButton->gameObject();
     superButton->gameObject()->SetActive(false);
-    gm.procentSuper = Label(w, "procentSuper", super, "0%", {0.5f, 0}, {0, -30}, {260, 80}, 52, Color::white);
+    gm.procentSuper = PlateLabel(w, "procentSuper", super, "0%", {0.5f, 0}, {0, -30}, {200, 80}, 52, Color::white);
 
     // Power-up bars: icon and fill per place 0..5 (invulnerability, rocket,
     // x2, rage, invisibility, magnet), coloured like their pickups.
     eng::GameObject* bars = Panel(w, "RunPowerUps", control, {0, 0.5f}, {0, 0.5f}, {110, 0}, {180, 720});
     const Color barColors[6] = {{0.3f, 0.6f, 1.0f, 1}, {0.95f, 0.3f, 0.2f, 1}, {1.0f, 0.83f, 0.25f, 1},
                                 {0.9f, 0.15f, 0.1f, 1}, {0.7f, 0.4f, 1.0f, 1}, {0.9f, 0.2f, 0.3f, 1}};
-    const char* barLetters[6] = {"S", "R", "x2", "!", "I", "M"};
     for (int i = 0; i < 6; ++i) {
         const float y = 300.0f - 120.0f * static_cast<float>(i);
         eng::GameObject* icon = Panel(w, "PowerUp" + std::to_string(i), bars, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y},
                                       {160, 100}, kPanelColor);
-        Label(w, "PowerUpLetter", icon, barLetters[i], {0, 0.5f}, {40, 0}, {70, 80}, 44, barColors[i]);
+        Picture(w, "PowerUpIcon", icon, {0, 0.5f}, {40, 0}, {72, 72}, Color::white)->sprite = PowerUpIcon(i);
         eng::Image* barFill = Picture(w, "PowerUpFill" + std::to_string(i), icon, {0.5f, 0.5f}, {30, 0}, {80, 24},
                                       barColors[i]);
         barFill->fillMethod = eng::Image::FillMethod::Horizontal;
@@ -175,7 +180,8 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
 
 eng::GameObject* Page(eng::World& w, const char* name, eng::GameObject* content, int titleRow) {
     eng::GameObject* page = eng::CreateUIObject(w, name, content, {1080, 1500});
-    Bind(Label(w, "Title", page, "", {0.5f, 1}, {0, -70}, {900, 110}, 72, Color::white), titleRow);
+    // Between the Missions and Settings buttons, which sit at its height.
+    Bind(PlateLabel(w, "Title", page, "", {0.5f, 1}, {0, -70}, {370, 100}, 60, Color::white), titleRow);
     return page;
 }
 
@@ -216,12 +222,12 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
 
     // 1 the squad: the squad places and the other dragons.
     eng::GameObject* squad = Page(w, "PageSquad", content, kSquad);
-    Bind(Label(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold), kYourSquad);
+    Bind(PlateLabel(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold), kYourSquad);
     eng::GameObject* squadContent = Panel(w, "SquadContent", squad, {0.5f, 0.68f}, {0.5f, 0.68f}, {0, 0}, {960, 400});
     auto* row = squadContent->AddComponent<eng::HorizontalLayoutGroup>();
     row->spacing = 30;
     row->childAlignment = eng::TextAnchor::MiddleCenter;
-    Bind(Label(w, "OtherTitle", squad, "", {0.5f, 0.47f}, {0, 0}, {900, 60}, 40, kGold), kOtherDragons);
+    Bind(PlateLabel(w, "OtherTitle", squad, "", {0.5f, 0.47f}, {0, 0}, {900, 60}, 40, kGold), kOtherDragons);
     eng::GameObject* others = Panel(w, "OtherContent", squad, {0.5f, 0.22f}, {0.5f, 0.22f}, {0, 0}, {1000, 620});
     auto* grid = others->AddComponent<eng::GridLayoutGroup>();
     grid->cellSize = {180, 240};
@@ -331,9 +337,15 @@ void BuildLobby(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
 
 eng::GameObject* Hint(eng::World& w, eng::GameObject* parent, int index, const std::string& glyph, Vec2 anchor,
                       Vec2 offset, float size, Color color) {
-    eng::Text* t = Label(w, "StudyHint" + std::to_string(index), parent, glyph, anchor, offset, {size * 1.6f, size * 1.3f},
-                         size, color);
-    return t->gameObject();
+    // On a plate of its own, sized to the glyphs: the ground under the
+    // overlay is pale in the desert and the ice.
+    std::size_t glyphs = 0;
+    for (unsigned char c : glyph) glyphs += (c & 0xC0) != 0x80;
+    const Vec2 box{size * std::max(1.6f, 0.62f * static_cast<float>(glyphs) + 0.6f), size * 1.3f};
+    eng::GameObject* plate = Panel(w, "StudyHint" + std::to_string(index), parent, anchor, anchor, offset, box, kPanelColor);
+    plate->GetComponent<eng::Image>()->raycastTarget = false;
+    Label(w, "Glyph", plate, glyph, {0.5f, 0.5f}, {0, 0}, box, size, color);
+    return plate;
 }
 
 void BuildStudy(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
@@ -341,7 +353,11 @@ void BuildStudy(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
     // Nothing on the overlay takes touches except its start button: the
     // guided run's swipes reach the touch area through it.
     eng::GameObject* study = Fill(w, "StudyObject", canvas);
-    gm.titleFir = Label(w, "titleFir", study, "Dragon Lanes", {0.5f, 0.78f}, {0, 0}, {1000, 200}, 120, kGold)->gameObject();
+    // The title on a plate: the sky behind it is pale.
+    eng::GameObject* titlePlate = Panel(w, "titleFir", study, {0.5f, 0.78f}, {0.5f, 0.78f}, {0, 0}, {1000, 220}, kPanelColor);
+    titlePlate->GetComponent<eng::Image>()->raycastTarget = false;
+    Label(w, "titleFirText", titlePlate, "Dragon Lanes", {0.5f, 0.5f}, {0, 0}, {960, 200}, 120, kGold);
+    gm.titleFir = titlePlate;
     eng::Button* tp = Btn(w, "TpTx", study, "", {0.5f, 0.3f}, {0, 0}, {700, 180}, kAccent,
                           [g = eng::Ref<GameMeneger>(&gm)] {
                               if (g) g->StartStudy();
@@ -352,7 +368,7 @@ void BuildStudy(eng::World& w, SceneParts& p, eng::GameObject* canvas) {
     // 0 the lane strip, 1-3 the three moves to learn; 4-6 the frozen prompts
     // (the swipe input hides each one when its move is made); 7 the claim
     // hint and 8 the incubator hint of the lobby steps.
-    const Color dim{1, 1, 1, 0.55f};
+    const Color dim{1, 1, 1, 0.8f};
     std::vector<eng::Ref<eng::GameObject>> hints;
     hints.push_back(Hint(w, study, 0, "·  ·  ·  ·  ·", {0.5f, 0.08f}, {0, 0}, 90, dim));
     hints.push_back(Hint(w, study, 1, "←", {0.38f, 0.14f}, {0, 0}, 70, dim));
@@ -416,6 +432,7 @@ void BuildSceneInterface(eng::World& w, SceneParts& p) {
     // The start-up cover hides the scene until the opening sequence fades it.
     eng::GameObject* cover = Fill(w, "StartGameGroup", canvas, Color::black);
     gm.StartGameGroup = cover->AddComponent<eng::CanvasGroup>();
+    SplashScreen::Dress(w, cover, gm.StartGameGroup.get());  // the title and a bar, not a black void
     eng::GameObject* block = Fill(w, "BlockTap", canvas, Color::clear);
     block->AddComponent<eng::Image>()->color = Color::clear;
     block->SetActive(false);

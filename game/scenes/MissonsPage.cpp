@@ -17,6 +17,7 @@
 #include "game/missions/MissonManager.h"
 #include "game/persistence/SaveLib.h"
 #include "game/screens/HeaderScreen.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -30,24 +31,6 @@ using namespace dl::ui;
 enum Row : int { kTake = 87, kMissons = 102, kTasksDaily = 122, kAchievements = 123 };
 
 constexpr float kRowHeight = 190.0f;
-
-// Icon colours per counter and per reward kind (pictures stand in as colours).
-Color CounterColor(int counter) {
-    static const Color c[] = {{0.35f, 0.85f, 1, 1}, {0.5f, 0.8f, 0.4f, 1}, {0.4f, 0.7f, 0.3f, 1},
-                              {0.95f, 0.3f, 0.2f, 1}, {0.9f, 0.15f, 0.1f, 1}, {1, 0.83f, 0.25f, 1},
-                              {0.7f, 0.4f, 1, 1},     {0.3f, 0.6f, 1, 1},     {0.8f, 0.2f, 0.2f, 1},
-                              {0.85f, 0.35f, 0.3f, 1}, {0.93f, 0.47f, 0.16f, 1}, {1, 0.55f, 0.1f, 1},
-                              {1, 0.9f, 0.4f, 1},     {0.95f, 0.75f, 0.5f, 1}, {0.6f, 0.5f, 0.9f, 1},
-                              {0.9f, 0.3f, 0.5f, 1},  {1, 0.6f, 0.2f, 1}};
-    return counter >= 0 && counter < 17 ? c[counter] : Color::white;
-}
-
-Color RewardColor(int kind) {
-    if (kind == 1) return kCrystalColor;
-    if (kind == 2) return kEnergyColor;
-    if (kind >= 3 && kind <= 7) return {0.95f, 0.75f, 0.5f, 1};
-    return {0.9f, 0.3f, 0.3f, 1};
-}
 
 eng::Template RowTemplate() {
     return eng::Template(
@@ -113,8 +96,8 @@ void BuildMissonsPage(eng::World& w, SceneParts& p) {
     };
     mm->ReportAchievement = &MissonManager::ReportToPlatform;
     mm->DecorateRow = [](MissonGUI& row, const MissonElementScript* t) {
-        if (row.Icon) row.Icon->color = CounterColor(t ? t->parametrID : -1);
-        if (row.IconRewardItem) row.IconRewardItem->color = RewardColor(t ? t->rewardItemId : 0);
+        if (row.Icon) row.Icon->sprite = CounterIcon(t ? t->parametrID : -1);
+        if (row.IconRewardItem) row.IconRewardItem->sprite = RewardIcon(t ? t->rewardItemId : 0);
     };
     mm->AfterClaim = [g = eng::Ref<GameMeneger>(&gm)] {
         if (g) g->UpdateGUI();
@@ -142,7 +125,8 @@ void BuildMissonsPage(eng::World& w, SceneParts& p) {
         mm->TabMarkers[i] = marker;
     }
     eng::GameObject* help = Panel(w, "HelpDragon", window, {0.5f, 1}, {0.5f, 1}, {0, -235}, {960, 130});
-    Picture(w, "HelpDragonIcon", help, {0, 0.5f}, {60, 0}, {100, 100}, {0.93f, 0.47f, 0.16f, 1});
+    EnsureIcons();
+    Picture(w, "HelpDragonIcon", help, {0, 0.5f}, {60, 0}, {100, 100}, Color::white)->sprite = "ability_2";
     eng::Text* hint = Label(w, "HelpText", help, "", {0.5f, 0.5f}, {60, 0}, {820, 120}, 34, {0.85f, 0.85f, 0.95f, 1});
     Bind(hint, kTasksDaily);
     mm->HelpDragon = help;
@@ -172,7 +156,7 @@ void BuildMissonsPage(eng::World& w, SceneParts& p) {
     // day's timer shows on the page.
     if (HeaderScreen* header = gm.header.get()) {
         eng::GameObject* badge = Panel(w, "MissonBadge", open->gameObject(), {1, 1}, {1, 1}, {-10, -10}, {56, 56},
-                                       {0.9f, 0.15f, 0.2f, 1});
+                                       {0.8f, 0.1f, 0.15f, 1});
         header->MissonBadgeText = Label(w, "MissonBadgeText", badge, "", {0.5f, 0.5f}, {0, 0}, {56, 56}, 32);
         header->MissonBadge = badge;
         header->AchivmentBadge = Panel(w, "AchivmentBadge", open->gameObject(), {0, 1}, {0, 1}, {10, -10}, {36, 36},

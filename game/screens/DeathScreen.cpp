@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/WindowStack.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -18,6 +20,7 @@ constexpr float kCountdownBar = 4.0f;  // the bar's full length until ShowCountd
 } // namespace
 
 DeathScreen* DeathScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host, eng::WindowStack* stack) {
+    EnsureIcons();
     auto* s = host->AddComponent<DeathScreen>();
     eng::Ref<DeathScreen> self(s);
     eng::GameObject* die = ModalWindow(w, "DiePanel", canvas, {960, 900});
@@ -29,14 +32,18 @@ DeathScreen* DeathScreen::Build(eng::World& w, eng::GameObject* canvas, eng::Gam
     Bind(Label(w, "ContinueText", offer, "", {0.5f, 0.9f}, {0, 0}, {880, 90}, 52, Color::white), kContinueQ);
     eng::Button* pay = Btn(w, "ContineGameButton(false)", offer, "", {0.5f, 0.6f}, {0, 0}, {600, 160}, kAccent,
                            [self] { if (self) self->Continue(false); });
-    Picture(w, "CrystalIcon", pay->gameObject(), {0.18f, 0.5f}, {0, 0}, {70, 70}, kCrystalColor);
+    Picture(w, "CrystalIcon", pay->gameObject(), {0.2f, 0.5f}, {0, 0}, {96, 96}, Color::white)->sprite = kIconCrystal;
     s->DimondBuyText = LabelOf(pay);
     s->DimondBuyText->gameObject()->name = "DimondBuyText";
-    s->DimondBuyText->fontSize = 64;
+    s->DimondBuyText->fontSize = kTextTitle;
+    Inset(s->DimondBuyText, 150, 30);  // right of the crystal
+    s->payFace = pay->GetComponent<eng::Image>();
     eng::Button* ad = Btn(w, "ContineGameButton(true)", offer, "", {0.5f, 0.22f}, {0, 0}, {600, 150}, kAccentDark,
                           [self] { if (self) self->Continue(true); });
     Bind(LabelOf(ad), kContinue);
-    Label(w, "AdMark", ad->gameObject(), "\xE2\x96\xB6", {0.12f, 0.5f}, {0, 0}, {80, 80}, 56, Color::white);
+    // The ad mark left of the label, which keeps the rest of the button.
+    Picture(w, "AdMark", ad->gameObject(), {0.12f, 0.5f}, {0, 0}, {84, 84}, Color::white)->sprite = kIconAd;
+    Inset(LabelOf(ad), 130, 20);
     s->AdFroom = ad->gameObject();
     offer->SetActive(false);
     s->DiePanel2 = offer;
@@ -52,6 +59,9 @@ void DeathScreen::ShowPrice(int price, bool shortOfCrystals) {
     if (!DimondBuyText) return;
     DimondBuyText->text = std::to_string(price);
     DimondBuyText->color = shortOfCrystals ? eng::Color::red : eng::Color::white;
+    // A price the player can't pay sits on a button that looks switched off
+    // (the tap still does nothing, as before).
+    if (payFace) payFace->color = shortOfCrystals ? kDisabled : kAccent;
 }
 
 void DeathScreen::ShowCountdown(float secondsLeft, float full) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -29,6 +30,7 @@ public:
     eng::Ref<eng::GameObject> DiePanel, DiePanel2, AdFroom;
     eng::Ref<eng::Slider> sliderDead;
     eng::Ref<eng::Text> DimondBuyText;
+    eng::Ref<eng::Image> payFace;  // the paid continue's button face
 
     std::function<void(bool ad)> onContinue;  // a continue button was tapped
 

@@ -12,6 +12,8 @@
 // NameText, LevelText, XpText, XpSlider, MissonBadge(+Text), AchivmentBadge,
 // ObjectTimeEnegry with TimeEnegryText, TimeMissonText, DayRewardNote,
 // TimeDayReward, SesonEndTime, recordt (the best-distance display).
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Slider.h"
@@ -38,6 +40,9 @@ public:
     eng::Ref<eng::GameObject> DayRewardNote;
     eng::Ref<eng::Text> TimeDayReward, SesonEndTime;
     eng::Ref<eng::GameObject> recordt;
+    // Crystals already in the record that the header doesn't count yet (a
+    // level's gift while its window waits for "Take").
+    std::int32_t pendingCrystals = 0;
 
     // The header on `menu` (with recordt under it), the component on `host`.
     static HeaderScreen* Build(eng::World& w, eng::GameObject* menu, eng::GameObject* host);

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WindowStack.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -17,6 +18,7 @@ enum Row : int { kEnergy = 30, kCrystals = 31, kNewLevel = 41, kTake = 87, kLeve
 
 LevelUpScreen* LevelUpScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
                                     eng::WindowStack* stack) {
+    EnsureIcons();
     auto* s = host->AddComponent<LevelUpScreen>();
     eng::Ref<LevelUpScreen> self(s);
     eng::GameObject* win = ModalWindow(w, "LevelUpWindow", canvas, {960, 1100});
@@ -28,7 +30,7 @@ LevelUpScreen* LevelUpScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     Bind(Label(w, "EnergyLabel", energy, "", {0.3f, 0.5f}, {0, 0}, {360, 80}, 40, {0.8f, 0.8f, 0.9f, 1}), kEnergy);
     s->MaxEnerysText = Label(w, "MaxEnerysText", energy, "", {0.72f, 0.5f}, {0, 0}, {380, 90}, 56, kEnergyColor);
     eng::GameObject* crystals = Panel(w, "LevelCrystals", win, {0.5f, 0.49f}, {0.5f, 0.49f}, {0, 0}, {760, 100}, kPanelColor);
-    Picture(w, "CrystalIcon", crystals, {0.1f, 0.5f}, {0, 0}, {70, 70}, kCrystalColor);
+    Picture(w, "CrystalIcon", crystals, {0.1f, 0.5f}, {0, 0}, {84, 84}, Color::white)->sprite = kIconCrystal;
     Bind(Label(w, "CrystalsLabel", crystals, "", {0.35f, 0.5f}, {0, 0}, {320, 80}, 40, {0.8f, 0.8f, 0.9f, 1}), kCrystals);
     s->DimondUpLevelText = Label(w, "DimondUpLevelText", crystals, "", {0.75f, 0.5f}, {0, 0}, {340, 90}, 56, kCrystalColor);
 

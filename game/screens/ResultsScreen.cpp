@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/WindowStack.h"
 #include "game/progression/FormatString.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -17,19 +18,20 @@ enum Row : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kP
 
 ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
                                     eng::WindowStack* stack) {
+    EnsureIcons();
     auto* s = host->AddComponent<ResultsScreen>();
     eng::Ref<ResultsScreen> self(s);
     eng::GameObject* end = ModalWindow(w, "EndPanel", canvas, {960, 1300});
     Bind(Label(w, "RewardTitle", end, "", {0.5f, 0.93f}, {0, 0}, {900, 110}, 72, kGold), kRewardTitle);
     s->DistanceEndText = Label(w, "DistanceEndText", end, "0m", {0.5f, 0.8f}, {0, 0}, {900, 140}, 110, Color::white);
-    eng::Text* record = Label(w, "NewRecord", end, "", {0.5f, 0.71f}, {0, 0}, {700, 70}, 48, kAccent);
+    eng::Text* record = Label(w, "NewRecord", end, "", {0.5f, 0.71f}, {0, 0}, {700, 70}, 48, kGold);
     Bind(record, kNewRecord);
     record->gameObject()->SetActive(false);
     s->NewRecord = record->gameObject();
 
     eng::GameObject* crystals = Panel(w, "ResultCrystals", end, {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {760, 100}, kPanelColor);
-    Picture(w, "CrystalIcon", crystals, {0.1f, 0.5f}, {0, 0}, {70, 70}, kCrystalColor);
-    Bind(Label(w, "CrystalsLabel", crystals, "", {0.4f, 0.5f}, {0, 0}, {340, 80}, 40, {0.8f, 0.8f, 0.9f, 1}), kCrystals);
+    Picture(w, "CrystalIcon", crystals, {0.1f, 0.5f}, {0, 0}, {84, 84}, Color::white)->sprite = kIconCrystal;
+    Bind(Label(w, "CrystalsLabel", crystals, "", {0.4f, 0.5f}, {0, 0}, {340, 80}, kTextBody, kCaption), kCrystals);
     s->DimondCollectedText = Label(w, "DimondCollectedText", crystals, "0", {0.8f, 0.5f}, {0, 0}, {260, 90}, 60, kCrystalColor);
 
     eng::GameObject* xp = Panel(w, "xPObj", end, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 100}, kPanelColor);
@@ -45,13 +47,17 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     egg->SetActive(false);
     s->EggObj = egg;
 
-    Bind(LabelOf(Btn(w, "ClaimReward(false)", end, "", {0.27f, 0.1f}, {0, 0}, {400, 160}, kAccentDark,
-                     [self] { if (self) self->Claim(false); })),
-         kPickUp);
+    eng::Button* plain = Btn(w, "ClaimReward(false)", end, "", {0.27f, 0.1f}, {0, 0}, {400, 160}, kAccentDark,
+                             [self] { if (self) self->Claim(false); });
+    Bind(LabelOf(plain), kPickUp);
+    LabelOf(plain)->fontSize = kTextBody;
     eng::Button* x2 = Btn(w, "ClaimReward(true)", end, "", {0.73f, 0.1f}, {0, 0}, {400, 160}, kAccent,
                           [self] { if (self) self->Claim(true); });
     Bind(LabelOf(x2), kPickUpX2);
-    Label(w, "AdMark", x2->gameObject(), "\xE2\x96\xB6", {0.1f, 0.5f}, {0, 0}, {60, 60}, 40, Color::white);
+    LabelOf(x2)->fontSize = kTextBody;  // "Забрать x2" fits beside the ad mark
+    // The ad mark left of the label, which keeps the rest of the button.
+    Picture(w, "AdMark", x2->gameObject(), {0.13f, 0.5f}, {0, 0}, {72, 72}, Color::white)->sprite = kIconAd;
+    Inset(LabelOf(x2), 100, 14);
     s->clainrew = end->AddComponent<eng::Animator>();
     s->EndPanel = end;
     if (stack)
@@ -68,7 +74,10 @@ void ResultsScreen::Open() {
 
 void ResultsScreen::Close() { Show(EndPanel, false); }
 
-void ResultsScreen::ShowDistance(std::int32_t metres) { SetText(DistanceEndText, FormatString::NumberString(metres) + "m"); }
+// The plain rounded number with the language's unit ("m", "м").
+void ResultsScreen::ShowDistance(std::int32_t metres) {
+    SetText(DistanceEndText, std::to_string(metres) + MetresUnit());
+}
 
 void ResultsScreen::ShowNewRecord(bool on) { Show(NewRecord, on); }
 

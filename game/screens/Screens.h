@@ -41,8 +41,10 @@ class World;
 
 namespace dl {
 
-// Windows are modal: a clear blocker wider than any canvas, behind the
-// window's contents, keeps taps from reaching the lobby or the run under it.
+// Windows are modal: a blocker wider than any canvas, behind the window's
+// contents, keeps taps from reaching the lobby or the run under it and dims
+// what is under the window (and the window's own ground, which is lighter
+// by as much, so the two come out as kWindowColor).
 // The window starts hidden.
 inline constexpr float kModalBlockerSize = 8000.0f;
 eng::GameObject* ModalWindow(eng::World& w, const std::string& name, eng::GameObject* canvas, eng::Vec2 size);
@@ -50,6 +52,7 @@ eng::GameObject* ModalWindow(eng::World& w, const std::string& name, eng::GameOb
 // Colours the run's-end screens share.
 inline const eng::Color kCrystalColor{0.35f, 0.85f, 1.0f, 1.0f};
 inline const eng::Color kEnergyColor{1.0f, 0.83f, 0.25f, 1.0f};
-inline const eng::Color kWindowColor{0.1f, 0.08f, 0.16f, 0.96f};
+inline const eng::Color kWindowColor{0.1f, 0.08f, 0.16f, 1.0f};
+inline constexpr float kModalDim = 0.5f;
 
 } // namespace dl

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "game/localization/Localizator.h"
 #include "game/localization/TextTranslate.h"
 
 namespace dl::ui {
@@ -67,6 +68,13 @@ eng::Button* Btn(eng::World& w, std::string name, eng::GameObject* parent, std::
     return b;
 }
 
+eng::Text* PlateLabel(eng::World& w, std::string name, eng::GameObject* parent, std::string text, eng::Vec2 anchor,
+                      eng::Vec2 offset, eng::Vec2 size, float fontSize, eng::Color color) {
+    eng::GameObject* plate = Panel(w, name + "Plate", parent, anchor, anchor, offset, size, kPanelColor);
+    plate->GetComponent<eng::Image>()->raycastTarget = false;
+    return Label(w, std::move(name), plate, std::move(text), {0.5f, 0.5f}, {0, 0}, size, fontSize, color);
+}
+
 eng::Image* Picture(eng::World& w, std::string name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 offset,
                     eng::Vec2 size, eng::Color color) {
     eng::Image* img = eng::CreateImage(w, std::move(name), parent, size, color);
@@ -103,6 +111,21 @@ eng::Text* LabelOf(eng::Button* button) {
         if (child->gameObject()->name == "Text")
             if (auto* t = child->gameObject()->GetComponent<eng::Text>()) return t;
     return nullptr;
+}
+
+void Inset(eng::Text* label, float left, float right) {
+    if (!label) return;
+    if (auto* rt = dynamic_cast<eng::RectTransform*>(label->transform())) {
+        rt->SetOffsetMin({left, rt->offsetMin().y});
+        rt->SetOffsetMax({-right, rt->offsetMax().y});
+    }
+}
+
+std::string MetresUnit() {
+    // The achievement "Fly N m" has the word as a row of its own.
+    constexpr int kMetresRow = 22;
+    const std::string& unit = Localizator::Current().MISSONS[kMetresRow];
+    return unit.empty() ? "m" : unit;
 }
 
 void Show(eng::GameObject* object, bool on) {

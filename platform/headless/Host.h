@@ -16,14 +16,17 @@
 // Present() (swap, or in headless nothing) and the frame pacing (target
 // frame rate, vsync). FrameTime() is the real time since the previous frame
 // for a window and a fixed step (1/60 s by default) for headless.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Graphics.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 
 namespace eng {
+class GameObject;
 class World;
 } // namespace eng
 
@@ -39,6 +42,30 @@ struct FrameStats {
     int targetWidth = 0;  // the off-screen target after render scale
     int targetHeight = 0;
     bool hadCamera = false;
+};
+
+// One text as the UI renderer laid it out, in window pixels (top-left
+// origin): the box it was given and the glyph cells it placed.
+struct TextLayoutGlyph {
+    float x = 0, y = 0, w = 0, h = 0;
+    eng::Color color;   // alpha included
+    int pixels = 0;     // font size in window pixels
+    bool bold = false;
+};
+struct TextLayoutRecord {
+    const eng::GameObject* object = nullptr;
+    float x = 0, y = 0, w = 0, h = 0;
+    bool clipped = false;  // drawn under a mask's scissor (a scrolled list)
+    float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    bool brokeWord = false;  // a line was broken inside a word: no space to break at
+    std::vector<TextLayoutGlyph> glyphs;
+};
+// The current frame drawn twice, as shown and with its texts left out (what
+// is rendered behind them), RGBA rows top to bottom, and every text's layout.
+struct LayoutProbe {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> frame, behind;
+    std::vector<TextLayoutRecord> texts;
 };
 
 class Host {
@@ -66,6 +93,12 @@ public:
     // Writes the last rendered frame as PNG; false with a message when it
     // can't (headless has no pixels).
     virtual bool Screenshot(const std::string& path, std::string* error) = 0;
+    // Draws the world's current state again into a LayoutProbe (the world's
+    // clock does not move); false with a message where there are no pixels.
+    virtual bool ProbeLayout(eng::World& /*world*/, LayoutProbe& /*out*/, std::string* error) {
+        if (error) *error = "the layout probe needs a window (pixels and the real font)";
+        return false;
+    }
 
     virtual int width() const = 0;   // window (or virtual screen) pixels
     virtual int height() const = 0;

@@ -227,6 +227,7 @@ std::vector<PlacedGlyph> GlUiRenderer::LayoutText(const std::vector<eng::TextRun
     };
     std::size_t lineStart = 0, lastSpace = std::string::npos;
     float pen = 0;
+    brokeWord_ = false;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (chars[i].cp == U'\n') {
             finish(lineStart, i);
@@ -239,6 +240,7 @@ std::vector<PlacedGlyph> GlUiRenderer::LayoutText(const std::vector<eng::TextRun
         if (wrap && pen + adv > w && i > lineStart && chars[i].cp != U' ') {
             // Break at the last space of the line, or before this character.
             std::size_t breakAt = lastSpace != std::string::npos ? lastSpace : i;
+            if (lastSpace == std::string::npos && chars[i - 1].cp != U'-') brokeWord_ = true;
             finish(lineStart, breakAt);
             lineStart = (lastSpace != std::string::npos) ? lastSpace + 1 : i;
             lastSpace = std::string::npos;
@@ -258,6 +260,8 @@ std::vector<PlacedGlyph> GlUiRenderer::LayoutText(const std::vector<eng::TextRun
     else if (row == 2) top = y + h - total;
 
     std::vector<PlacedGlyph> placed;
+    lastPixels_.clear();
+    lastBold_.clear();
     float lineTop = std::round(top);
     for (const Line& l : lines) {
         // Trailing spaces don't count when centring or right-aligning.
@@ -277,6 +281,8 @@ std::vector<PlacedGlyph> GlUiRenderer::LayoutText(const std::vector<eng::TextRun
                 const float cellTop = lineTop + static_cast<float>(l.ascent - m.ascent);
                 placed.push_back({penX + static_cast<float>(g.offsetX), cellTop, static_cast<float>(g.width),
                                   static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1, c.color, c.italic});
+                lastPixels_.push_back(c.px);
+                lastBold_.push_back(c.bold);
             }
             penX += adv;
         }
@@ -299,6 +305,29 @@ void GlUiRenderer::DrawText(const eng::UIDrawItem& item, const CanvasMap& map) {
         glyphs = LayoutText(text.runs(), item.color.a, tl.x, tl.y, br.x - tl.x, br.y - tl.y, map.scale * item.scale,
                             text.alignment, text.wrap, text.lineSpacing);
     }
+    if (recordTexts) {
+        TextLayoutRecord rec;
+        rec.object = item.object;
+        rec.x = tl.x;
+        rec.y = tl.y;
+        rec.w = br.x - tl.x;
+        rec.h = br.y - tl.y;
+        if (item.clipped) {
+            const eng::Vec2 a = map.ToWindow({item.clip.x, item.clip.yMax()});
+            const eng::Vec2 b = map.ToWindow({item.clip.xMax(), item.clip.y});
+            rec.clipped = true;
+            rec.clipX = a.x;
+            rec.clipY = a.y;
+            rec.clipW = b.x - a.x;
+            rec.clipH = b.y - a.y;
+        }
+        rec.brokeWord = brokeWord_;
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            rec.glyphs.push_back({glyphs[i].x, glyphs[i].y, glyphs[i].w, glyphs[i].h, glyphs[i].color,
+                                  i < lastPixels_.size() ? lastPixels_[i] : 0, i < lastBold_.size() && lastBold_[i]});
+        records.push_back(std::move(rec));
+    }
+    if (skipTexts) return;
     Use(atlas_.Texture(), 1);
     for (const PlacedGlyph& g : glyphs)
         Quad(g.x, g.y, g.x + g.w, g.y + g.h, g.u0, g.v0, g.u1, g.v1, g.color, g.italic ? g.h * 0.2f : 0.0f);
@@ -307,6 +336,7 @@ void GlUiRenderer::DrawText(const eng::UIDrawItem& item, const CanvasMap& map) {
 void GlUiRenderer::Draw(eng::World& world, const eng::Graphics& graphics, GlTextureCache& textures, int windowWidth,
                         int windowHeight) {
     quads_ = 0;
+    records.clear();
     std::vector<eng::UICanvasDraw> canvases = eng::BuildUIDrawList(world);
     if (canvases.empty()) return;
     glDisable(GL_DEPTH_TEST);

@@ -11,6 +11,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/ui/Text.h"
+#include "platform/headless/Host.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlResources.h"
 #include "platform/sdl/GlyphAtlas.h"
@@ -40,12 +41,20 @@ public:
               int windowHeight);
     int lastQuadCount() const { return quads_; }
 
+    // For the layout check: record every text's layout in the next Draw
+    // calls, or leave the texts out of them (to read what is behind them).
+    bool recordTexts = false;
+    bool skipTexts = false;
+    std::vector<TextLayoutRecord> records;
+
     // Lays out runs inside a window-pixel rect (x, y top-left, w, h) with
     // `pixelScale` window pixels per reference pixel.
     std::vector<PlacedGlyph> LayoutText(const std::vector<eng::TextRun>& runs, float alpha, float x, float y, float w,
                                         float h, float pixelScale, eng::TextAnchor anchor, bool wrap,
                                         float lineSpacing);
     GlyphAtlas& atlas() { return atlas_; }
+    // Whether the last LayoutText broke a line inside a word (no space to break at).
+    bool lastBrokeWord() const { return brokeWord_; }
 
 private:
     struct Vertex {
@@ -66,6 +75,9 @@ private:
     GLuint texture_ = 0;
     int mode_ = 0;
     int quads_ = 0;
+    bool brokeWord_ = false;
+    std::vector<int> lastPixels_;
+    std::vector<bool> lastBold_;
 };
 
 } // namespace plat

@@ -67,6 +67,7 @@ public:
     bool ShouldQuit() const override { return quit_; }
     void RequestQuit() override { quit_ = true; }
     bool Screenshot(const std::string& path, std::string* error) override;
+    bool ProbeLayout(eng::World& world, LayoutProbe& out, std::string* error) override;
     int width() const override { return drawableW_; }
     int height() const override { return drawableH_; }
     bool headless() const override { return false; }
@@ -83,6 +84,8 @@ public:
 private:
     void Shutdown();
     void OpenAudio();
+    // The composed frame, RGBA rows top to bottom.
+    std::vector<std::uint8_t> ReadFrame() const;
     void UpdateDrawableSize();
     int PointerIdForFinger(SDL_FingerID finger);
     eng::Vec2 ToPixels(float x, float y) const { return {x * pixelRatioX_, y * pixelRatioY_}; }
@@ -387,26 +390,54 @@ double SdlHost::FrameTime() {
     return dt;
 }
 
+std::vector<std::uint8_t> SdlHost::ReadFrame() const {
+    const int w = drawableW_, h = drawableH_;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, present_->framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom to top.
+    std::vector<std::uint8_t> rows(pixels.size());
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride,
+                    rows.data() + static_cast<std::size_t>(y) * stride);
+    return rows;
+}
+
+bool SdlHost::ProbeLayout(eng::World& world, LayoutProbe& out, std::string* error) {
+    if (!rendered_) {
+        if (error) *error = "no frame has been rendered yet";
+        return false;
+    }
+    ui_->recordTexts = true;
+    Render(world);
+    out.width = drawableW_;
+    out.height = drawableH_;
+    out.frame = ReadFrame();
+    out.texts = std::move(ui_->records);
+    ui_->recordTexts = false;
+    ui_->skipTexts = true;
+    Render(world);
+    out.behind = ReadFrame();
+    ui_->skipTexts = false;
+    Render(world);  // leave the frame as shown, for a screenshot after
+    return true;
+}
+
 bool SdlHost::Screenshot(const std::string& path, std::string* error) {
     if (!rendered_) {
         if (error) *error = "no frame has been rendered yet";
         return false;
     }
     const int w = drawableW_, h = drawableH_;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, present_->framebuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom to top; PNG rows top to bottom. Alpha is opaque on screen.
+    const std::vector<std::uint8_t> pixels = ReadFrame();
+    // Alpha is opaque on screen.
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = pixels.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
-        std::uint8_t* dst = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        for (int x = 0; x < w; ++x) {
-            dst[x * 3] = src[x * 4];
-            dst[x * 3 + 1] = src[x * 4 + 1];
-            dst[x * 3 + 2] = src[x * 4 + 2];
-        }
+    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h); i < n; ++i) {
+        rgb[i * 3] = pixels[i * 4];
+        rgb[i * 3 + 1] = pixels[i * 4 + 1];
+        rgb[i * 3 + 2] = pixels[i * 4 + 2];
     }
     return WritePng(path, w, h, 3, rgb.data(), error);
 }

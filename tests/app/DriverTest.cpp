@@ -97,6 +97,7 @@ public:
     std::int64_t FrameCount() const override { return frames; }
     double Seconds() const override { return seconds; }
     bool IsVisible(const std::string& name) override { return name == "Panel" && frames >= showAt; }
+    bool CanTap(const std::string& name) override { return IsVisible(name) && frames >= answersAt; }
     bool Tap(const std::string& name, std::string& error) override {
         if (name != "Go") {
             error = "no visible, touchable widget '" + name + "'";
@@ -123,6 +124,7 @@ public:
     RecordingHooks hooks;
     std::int64_t frames = 0;
     std::int64_t showAt = 1000000;
+    std::int64_t answersAt = 0;
     std::int64_t closeAt = -1;
     double seconds = 0;
     int taps = 0;
@@ -194,6 +196,18 @@ TEST(Driver, WaitForRunsUntilVisibleOrTheLimit) {
     EXPECT_TRUE(out.lines[2].contains("error"));
     EXPECT_EQ(t.frames, 150);  // 30 frames, then two seconds of waiting in vain
     EXPECT_EQ(out.exitCode, app::kExitCommandFailed);
+}
+
+TEST(Driver, WaitTapRunsUntilTheWidgetAnswersNotMerelyShows) {
+    FakeTarget t;
+    t.showAt = 10;
+    t.answersAt = 40;  // shown under a fading cover until then
+    auto out = RunScript(t, "wait-tap Panel 5\nwait-tap Other 1\nlayout lobby\n");
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_EQ(out.lines[0]["frame"], 40);
+    EXPECT_EQ(out.lines[0]["cmd"], "wait-tap");
+    EXPECT_NE(out.lines[1]["error"].get<std::string>().find("can't be tapped"), std::string::npos);
+    EXPECT_TRUE(out.lines[2].contains("error"));  // a target without pixels has no layout check
 }
 
 TEST(Driver, ClosedWindowEndsTheScript) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RunEndFixture.h"
+#include "game/screens/HeaderScreen.h"
 
 namespace {
 
@@ -83,6 +84,22 @@ TEST_F(RunEndTest, TheLevelUpWindowClosesOnlyAfterOneAndAHalfSecondsAndThenTakes
     Tap("OffBeat2");
     EXPECT_FALSE(Shown(gm->LevelUpWindow()));
     EXPECT_EQ(static_cast<int>(rec().Level), 5);
+}
+
+TEST_F(RunEndTest, TheHeaderCountsALevelsCrystalsOnlyOnceTheyAreTaken) {
+    gm->header = dl::HeaderScreen::Build(world, canvas, canvas);
+    rec().Dimonds = 500;
+    rec().Xp = 315 + 420;  // levels 4 and 5: two gifts in a row
+    gm->GiveXp(0);
+    EXPECT_EQ(static_cast<int>(rec().Dimonds), 500 + 4100);  // the record has them at once
+    EXPECT_EQ(gm->header->DimondsText->text, "500");
+    world.Advance(1.6);
+    Tap("OffBeat2");  // level 4 taken; level 5 opens at once
+    EXPECT_TRUE(Shown(gm->LevelUpWindow()));
+    EXPECT_EQ(gm->header->DimondsText->text, "4,600");
+    world.Advance(1.6);
+    Tap("OffBeat2");
+    EXPECT_EQ(gm->header->DimondsText->text, "9,725");
 }
 
 TEST_F(RunEndTest, ALevelUpRefillsEnergyButKeepsALargerStock) {
