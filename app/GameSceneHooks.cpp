@@ -20,6 +20,7 @@
 #include "game/record/DataPlayerTime.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LobbyNav.h"
 #include "game/scenes/NoteLog.h"
 #include "game/scenes/StartScript.h"
 
@@ -220,6 +221,7 @@ nlohmann::json GameSceneHooks::ExtraDump() {
     nlohmann::json extra = nlohmann::json::object();
     extra["online"] = online;
     extra["boot"] = boot ? boot->state : std::string(dl::GameMeneger::gm ? "game" : "");
+    extra["nav"] = dl::LobbyNavJson();
     return extra;
 }
 

@@ -11,6 +11,9 @@
 // (negative, or at or past Length()) yields the empty text rather than a
 // crash: a screen with a bad row number shows nothing instead of taking the
 // game down. Code that must tell "absent" from "empty" asks Has(row).
+// Past its fixed rows a table may hold rows given by number in ranges
+// (later screens' rows): Has() and [] see them, Length() and Rows() don't.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +24,12 @@ class TextTable {
 public:
     // A table without rows.
     TextTable();
-    explicit TextTable(std::vector<std::string> rows);
+    explicit TextTable(std::vector<std::string> rows, std::map<int, std::string> ranged = {});
     // A table of `count` empty rows (the placeholders before the first load).
     static TextTable Blank(int count);
 
     int Length() const { return static_cast<int>(rows_->size()); }
-    bool Has(int row) const { return row >= 0 && row < Length(); }
+    bool Has(int row) const { return (row >= 0 && row < Length()) || ranged_->count(row) != 0; }
     const std::string& operator[](int row) const;
 
     // True when both hold the very same array (not merely equal texts).
@@ -35,6 +38,7 @@ public:
 
 private:
     std::shared_ptr<const std::vector<std::string>> rows_;
+    std::shared_ptr<const std::map<int, std::string>> ranged_;
 };
 
 } // namespace dl

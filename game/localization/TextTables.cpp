@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 namespace dl {
 
 namespace {
@@ -48,19 +50,26 @@ TextTable ParseTable(const nlohmann::json& table, const TableInfo& info, std::st
 
     std::vector<std::string> rows(static_cast<std::size_t>(info.rows));
     std::vector<bool> seen(rows.size(), false);
+    std::map<int, std::string> ranged;  // the UI table's rows in the later screens' ranges
+    const bool ranges = info.field == &LanguageTables::UI;
     for (const auto& [key, value] : table.items()) {
         int row = 0;
         if (!ParseRowKey(key, row)) Fail(source, where + ": \"" + key + "\" is not a row number");
-        if (row >= info.rows)
+        const bool inRange = ranges && row >= TextTables::Rows::UI_RANGES_BEGIN && row < TextTables::Rows::UI_RANGES_END;
+        if (row >= info.rows && !inRange)
             Fail(source, where + " row " + key + ": beyond the table's " + std::to_string(info.rows) + " rows");
         if (!value.is_string())
             Fail(source, where + " row " + key + ": expected a text, got " + value.type_name());
+        if (inRange) {
+            ranged[row] = value.get<std::string>();
+            continue;
+        }
         rows[static_cast<std::size_t>(row)] = value.get<std::string>();
         seen[static_cast<std::size_t>(row)] = true;
     }
     for (std::size_t row = 0; row < seen.size(); ++row)
         if (!seen[row]) Fail(source, where + " row " + std::to_string(row) + ": missing");
-    return TextTable(std::move(rows));
+    return TextTable(std::move(rows), std::move(ranged));
 }
 
 std::filesystem::path DefaultDirectory() {

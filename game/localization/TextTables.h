@@ -15,6 +15,7 @@
 // without counting, and so a missing row is reported by its number. Every
 // table must have exactly its fixed number of rows (kRows below): code reads
 // rows by number, and both languages must mean the same thing by each one.
+// The UI table may go on past its fixed rows in numbered ranges (Rows).
 //
 // Loading validates everything and throws TextTableError naming the file and
 // the table and row at fault. The two languages are loaded at most once per
@@ -54,6 +55,10 @@ public:
         static constexpr int MISSONS = 47; // 17 daily titles, 9 achievement triples, 3 empty
         static constexpr int SYSTEMS = 4;  // unit words: seconds, hours, minutes, days
         static constexpr int UI = 130;     // 124 rows, then the rating cover, loading, the save notices, skip
+        // Past them, UI rows given in ranges of the later screens (300-349
+        // the lobby's navigation, ...), each present only where given.
+        static constexpr int UI_RANGES_BEGIN = 150;
+        static constexpr int UI_RANGES_END = 1000;
         static constexpr int SCRIPT = 1;
     };
 

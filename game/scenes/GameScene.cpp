@@ -22,6 +22,7 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/LobbyKeys.h"
+#include "game/scenes/LobbyNav.h"
 #include "game/scenes/MissonsPage.h"
 #include "game/scenes/NoteLog.h"
 #include "game/scenes/SettingsPage.h"
@@ -86,6 +87,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     BuildSceneInterface(world, p);
     BuildMissonsPage(world, p);
     BuildSettingsPage(world, p);
+    BuildLobbyNav(world, p);  // after every page and window it reaches
     auto* notes = p.canvas->AddComponent<NoteLog>();
     notes->gm = p.gm;
     notes->notePanel = p.notePanel;
