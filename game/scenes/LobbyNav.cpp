@@ -25,7 +25,7 @@ using eng::Color;
 using namespace dl::ui;
 
 // UI text rows of the bar and the map.
-enum Row : int { kShop = 18, kSquad = 19, kIncubator = 21, kRating = 22, kMap = 100, kHome = 300 };
+enum Row : int { kShop = 18, kSquad = 19, kIncubator = 21, kRating = 22, kMap = 100, kHome = 300, kYouAreHere = 301 };
 
 // A drag past a quarter of a page turns it.
 constexpr float kPageBorder = 0.25f;
@@ -154,7 +154,17 @@ void BuildLobbyNav(eng::World& w, SceneParts& p) {
     for (std::size_t i = 0; i < mapContent->transform()->childCount(); ++i) {
         eng::GameObject* page = mapContent->transform()->GetChild(i)->gameObject();
         DraggablePage(page);
-        DraggableButton(Child(page, ("LoadLocation" + std::to_string(i)).c_str()));
+        eng::GameObject* travel = Child(page, ("LoadLocation" + std::to_string(i)).c_str());
+        DraggableButton(travel);
+        // Under the travel button, so it shows where the button is hidden:
+        // on the page of the location the player is in.
+        if (travel) {
+            const auto* at = static_cast<const eng::RectTransform*>(travel->transform());
+            eng::Text* here = Label(w, "HereText", page, "", at->anchorMin, at->anchoredPosition, at->sizeDelta, 52, kGold);
+            Bind(here, kYouAreHere);
+            here->raycastTarget = false;
+            here->transform()->SetSiblingIndex(travel->transform()->GetSiblingIndex());
+        }
     }
     const eng::Ref<eng::PageView> pager(mapPager);
     eng::Button* back = Btn(w, "Prewios", panel, "◀", {0, 0.5f}, {90, 0}, {140, 220}, kAccentDark, [pager] {

@@ -202,6 +202,19 @@ TEST(TextTableLoading, ValidDocumentLoadsEveryRowByNumber) {
     EXPECT_EQ(t.MISSONS[46], "T46");
 }
 
+TEST(TextTableLoading, UiRowsInRangesArePresentOnlyWhereGiven) {
+    nlohmann::json doc = ValidDocument();
+    doc["UI"]["300"] = "Home";
+    doc["UI"]["150"] = "";
+    const LanguageTables t = TextTables::Parse(doc.dump(), "fixture.json");
+    EXPECT_EQ(t.UI.Length(), TextTables::Rows::UI) << "the fixed rows stay as they are";
+    EXPECT_EQ(t.UI[300], "Home");
+    EXPECT_TRUE(t.UI.Has(150));
+    EXPECT_FALSE(t.UI.Has(301)) << "a gap is absent";
+    EXPECT_EQ(t.UI[301], "");
+    for (int language : {0, 1}) EXPECT_NE(TextTables::ForLanguage(language).UI[300], "") << "shipped in both";
+}
+
 TEST(TextTableLoading, FaultsAreReportedWithFileTableAndRow) {
     struct Case {
         const char* what;
@@ -222,6 +235,10 @@ TEST(TextTableLoading, FaultsAreReportedWithFileTableAndRow) {
          "table EGGS: expected an object"},
         {"row missing", broken([](auto& d) { d["UI"].erase("57"); }), "table UI row 57: missing"},
         {"row beyond the table", broken([](auto& d) { d["SYSTEMS"]["4"] = "w "; }), "table SYSTEMS row 4: beyond"},
+        {"UI row between the fixed rows and the ranges", broken([](auto& d) { d["UI"]["140"] = "x"; }),
+         "table UI row 140: beyond"},
+        {"UI row past the ranges", broken([](auto& d) { d["UI"]["1000"] = "x"; }), "table UI row 1000: beyond"},
+        {"ranged row not a text", broken([](auto& d) { d["UI"]["300"] = 3; }), "table UI row 300: expected a text"},
         {"row not a text", broken([](auto& d) { d["DRAGON"]["7"] = 7; }), "table DRAGON row 7: expected a text"},
         {"row null", broken([](auto& d) { d["UI"]["0"] = nullptr; }), "table UI row 0: expected a text"},
         {"padded row key", broken([](auto& d) { d["UI"]["057"] = "x"; }), "table UI: \"057\" is not a row number"},
