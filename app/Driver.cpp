@@ -107,6 +107,8 @@ bool Driver::RunCommand(const Command& c, std::string& error) {
         return target_.Type(c.name, error);
     case CommandKind::Layout:
         return target_.Layout(layout_, error);
+    case CommandKind::Drag:
+        return target_.Drag(c.name.empty() ? target_.Hooks().DragAreaName() : c.name, c.dx, c.dy, error);
     case CommandKind::Dump:
     case CommandKind::Quit:
         return true;
@@ -132,6 +134,7 @@ void Driver::PrintOk(const Command& c) {
         break;
     case CommandKind::Tap:
     case CommandKind::Key:
+    case CommandKind::Drag:
         line["name"] = c.name;
         break;
     case CommandKind::Screenshot:

@@ -54,6 +54,12 @@ public:
     // yet: a real host gives the network a moment there, since answers come
     // on the wall clock while a headless frame clock runs far faster.
     virtual void Idle() {}
+    // A slow drag of (dx, dy) reference pixels from the middle of `area`
+    // (a widget's name or path): press, small moves one a frame, release.
+    virtual bool Drag(const std::string& /*area*/, double /*dx*/, double /*dy*/, std::string& error) {
+        error = "this target has no pointer to drag with";
+        return false;
+    }
     // Types text into the focused input field, or the only visible one.
     virtual bool Type(const std::string& /*text*/, std::string& error) {
         error = "this target has no text input";

@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::pair<CommandKind, const char*>, 17> kNames{{
+constexpr std::array<std::pair<CommandKind, const char*>, 18> kNames{{
     {CommandKind::Frames, "frames"},   {CommandKind::Advance, "advance"},     {CommandKind::WaitFor, "wait-for"},
     {CommandKind::Tap, "tap"},         {CommandKind::Swipe, "swipe"},         {CommandKind::Key, "key"},
     {CommandKind::Record, "record"},   {CommandKind::Restart, "restart"},     {CommandKind::Dump, "dump"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<CommandKind, const char*>, 17> kNames{{
     {CommandKind::Reboot, "reboot"},   {CommandKind::Save, "save"},           {CommandKind::Clock, "clock"},
     {CommandKind::Type, "type"},      {CommandKind::Layout, "layout"},
     {CommandKind::WaitTap, "wait-tap"},
+    {CommandKind::Drag, "drag"},
 }};
 
 // "YYYY-MM-DDTHH:MM:SS", each field in range.
@@ -144,6 +145,21 @@ ParsedLine ParseDriverLine(std::string_view raw) {
         if (args.size() != 2 || !ParseReal(args[0], c.dx) || !ParseReal(args[1], c.dy))
             return Error("swipe: expected two numbers DX DY in reference pixels, as in 'swipe -300 0'");
         return Ok(c);
+    case CommandKind::Drag: {
+        if (args.size() < 2 || !ParseReal(args[0], c.dx) || !ParseReal(args[1], c.dy))
+            return Error("drag: expected DX DY in reference pixels and an optional widget, as in 'drag -600 0' or "
+                         "'drag 0 300 LeaderboardContent'");
+        // The widget is the rest of the line after the two numbers.
+        std::string_view target = rest;
+        for (int i = 0; i < 2; ++i) {
+            target = Trim(target);
+            std::size_t end = 0;
+            while (end < target.size() && !IsSpace(target[end])) ++end;
+            target = target.substr(end);
+        }
+        c.name = std::string(Trim(target));
+        return Ok(c);
+    }
     case CommandKind::Key: {
         bool known = false;
         if (args.size() == 1)

@@ -12,6 +12,7 @@
 //   wait-for NAME [SECONDS]  run frames until NAME is visible (default 60 s)
 //   tap NAME                 click the visible, touchable widget NAME (name or slash path)
 //   swipe DX DY              one drag over the in-run touch area, in reference pixels (DY > 0: up)
+//   drag DX DY [NAME]        a slow drag from the middle of the lobby pages (or of the widget NAME)
 //   key NAME                 one frame with the key held (left right up down space enter escape e 1 2 3)
 //   record JSON              merge a JSON object into the player record
 //   restart | dump | quit
@@ -37,15 +38,15 @@
 namespace app {
 
 enum class CommandKind { Frames, Advance, WaitFor, Tap, Swipe, Key, Record, Restart, Dump, Screenshot, Quit,
-                         Reboot, Save, Clock, Type, Layout, WaitTap };
+                         Reboot, Save, Clock, Type, Layout, WaitTap, Drag };
 
 struct Command {
     CommandKind kind = CommandKind::Dump;
     std::int64_t frames = 0;   // frames
     double seconds = 0;        // advance, wait-for
-    std::string name;          // wait-for, tap, key, type; the file of screenshot; clock: "advance" or "set"
+    std::string name;          // wait-for, tap, key, type, drag (may be empty); the file of screenshot; clock: "advance" or "set"
     std::string when;          // clock set: the local date and time
-    double dx = 0, dy = 0;     // swipe
+    double dx = 0, dy = 0;     // swipe, drag
     nlohmann::json patch;      // record
 };
 

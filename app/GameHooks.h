@@ -52,6 +52,8 @@ public:
     // Object name or slash path of the in-run touch area that `swipe` drags
     // over; empty: the middle of the canvas.
     virtual std::string SwipeAreaName() { return {}; }
+    // What `drag` without a widget drags: the lobby's pages; empty: none.
+    virtual std::string DragAreaName() { return {}; }
 
     // Runs ended since the program started, for `--autoplay --runs N`.
     virtual int RunsFinished() { return 0; }

@@ -24,6 +24,7 @@
 #include "game/record/DataPlayerTime.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LobbyNav.h"
 #include "game/scenes/NoteLog.h"
 #include "game/scenes/StartScript.h"
 
@@ -227,6 +228,7 @@ nlohmann::json GameSceneHooks::ExtraDump() {
     extra["boot"] = boot ? boot->state : std::string(dl::GameMeneger::gm ? "game" : "");
     extra["audio"] = AudioDump();
     extra.update(RewardsJson());  // chest, daily, season
+    extra["nav"] = dl::LobbyNavJson();
     return extra;
 }
 

@@ -60,6 +60,7 @@ public:
     void Restart() override;
     std::vector<std::string> TakeNotes() override;
     std::string SwipeAreaName() override { return "TouchArea"; }
+    std::string DragAreaName() override { return "MainPages"; }
     int RunsFinished() override { return runs_; }
     bool Reboot(std::string& error) override;
     bool Save(std::string& error) override;

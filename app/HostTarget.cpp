@@ -10,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/headless/Host.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -87,6 +89,37 @@ bool HostTarget::Swipe(const std::string& area, double dx, double dy, std::strin
         from = canvases.front()->size() * 0.5f;
     }
     es->Swipe(*from, {static_cast<float>(dx), static_cast<float>(dy)});
+    return true;
+}
+
+bool HostTarget::Drag(const std::string& area, double dx, double dy, std::string& error) {
+    eng::EventSystem* es = eng::EventSystem::current();
+    if (!es) {
+        error = "there is no event system to drag with";
+        return false;
+    }
+    if (area.empty()) {
+        error = "name the widget to drag, as in 'drag -600 0 MainPages'";
+        return false;
+    }
+    std::optional<eng::Vec2> from;
+    for (eng::GameObject* object : es->FindAll(area))
+        if (eng::EventSystem::IsVisible(object) && (from = CentreOf(object))) break;
+    if (!from) {
+        error = "'" + area + "' is not visible";
+        return false;
+    }
+    const eng::Vec2 delta{static_cast<float>(dx), static_cast<float>(dy)};
+    const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(delta) / kDragStep)));
+    es->PointerDown(*from);
+    for (int i = 1; i <= steps; ++i) {
+        if (!Frame()) {
+            error = "the program was closed";
+            return false;
+        }
+        es->PointerMove(*from + delta * (static_cast<float>(i) / static_cast<float>(steps)));
+    }
+    es->PointerUp(*from + delta);
     return true;
 }
 

@@ -36,6 +36,10 @@ public:
     bool Tap(const std::string& nameOrPath, std::string& error) override;
     bool Swipe(const std::string& area, double dx, double dy, std::string& error) override;
     bool Key(const std::string& name, std::string& error) override;
+    // Moves of at most kDragStep reference pixels, one a frame: slower than
+    // a flick, so where the release lands decides, as in a deliberate drag.
+    bool Drag(const std::string& area, double dx, double dy, std::string& error) override;
+    static constexpr float kDragStep = 8.0f;
     UiSnapshot Ui() override;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     GameHooks& Hooks() override { return hooks_; }

@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -288,6 +289,11 @@ public:
     // header, missions, settings) again in the new language.
     void UPDTLANG();
     eng::Routine LeaderboardUpdate();
+    // Opens a web address in the browser through the platform: only a
+    // well-formed https address (IsSafeLink); anything else is refused and
+    // logged, and the game carries on either way (GameMenegerLinks.cpp).
+    static void OpenURL(const std::string& url);
+    static bool IsSafeLink(std::string_view url);
 
 
     // ---- the run's end and the way back -------------------------------------------------

@@ -23,6 +23,7 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/LobbyKeys.h"
+#include "game/scenes/LobbyNav.h"
 #include "game/scenes/MissonsPage.h"
 #include "game/scenes/NoteLog.h"
 #include "game/scenes/RewardsPages.h"
@@ -90,6 +91,7 @@ void BuildGameScene(eng::World& world, const GameSceneOptions& options) {
     BuildMissonsPage(world, p);
     BuildSettingsPage(world, p);
     BuildRewards(world, p);
+    BuildLobbyNav(world, p);  // after every page and window it reaches
     auto* notes = p.canvas->AddComponent<NoteLog>();
     notes->gm = p.gm;
     notes->notePanel = p.notePanel;

@@ -32,6 +32,7 @@
 #include "game/progression/Card.h"
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/scenes/LobbyNav.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
@@ -53,7 +54,7 @@ eng::Ref<eng::GameObject> R(eng::GameObject* o) { return eng::Ref<eng::GameObjec
 enum Row : int {
     kClickToStart = 10, kFallen = 13, kRecord = 16, kShop = 18, kSquad = 19, kPlay = 20, kIncubator = 21,
     kRating = 22, kMagnets = 24, kRockets = 25, kX2 = 26, kEnergy = 30, kCrystals = 31, kOtherDragons = 32,
-    kYourSquad = 33, kHealth = 42, kExit = 54, kMap = 100, kWasteland = 106, kReachLevel10 = 110,
+    kYourSquad = 33, kHealth = 42, kExit = 54, kMap = 100, kWasteland = 106, kGoForward = 109, kReachLevel10 = 110,
     kReachLevel20 = 111, kLevel = 117,
 };
 
@@ -181,7 +182,8 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
 eng::GameObject* Page(eng::World& w, const char* name, eng::GameObject* content, int titleRow) {
     eng::GameObject* page = eng::CreateUIObject(w, name, content, {1080, 1500});
     // Between the Missions and Settings buttons, which sit at its height.
-    Bind(PlateLabel(w, "Title", page, "", {0.5f, 1}, {0, -70}, {370, 100}, 60, Color::white), titleRow);
+    if (titleRow >= 0)
+        Bind(PlateLabel(w, "Title", page, "", {0.5f, 1}, {0, -70}, {370, 100}, 60, Color::white), titleRow);
     return page;
 }
 
@@ -238,8 +240,9 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     p.inventory->OtherContent = others->transform();
     p.inventory->CardPrefab = CardWidgetTemplate();
 
-    // 2 Play: the run button, the energy marker and the location map button.
-    eng::GameObject* play = Page(w, "PagePlay", content, kPlay);
+    // 2 Play: the run button, the energy marker and the location map button
+    // (LobbyNav.cpp); no title, the button says it.
+    eng::GameObject* play = Page(w, "PagePlay", content, -1);
     eng::Button* start = Btn(w, "StartGame", play, "", {0.5f, 0.18f}, {0, 0}, {560, 190}, kAccent,
                              [g = eng::Ref<GameMeneger>(&gm)] {
                                  if (g) g->StartGame();
@@ -261,19 +264,8 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     eng::GameObject* rating = Page(w, "PageRating", content, kRating);
     BuildRatingPage(w, gm, rating);
 
-    // The page tabs along the bottom (rwww: hidden when the guided run starts).
-    eng::GameObject* tabs = Panel(w, "rwww", menu, {0, 0}, {1, 0}, {0, 80}, {0, 160}, kPanelColor);
-    const char* tabNames[5] = {"GoToShop", "GoToSquad", "GoToPlay", "GoToIncubator", "GoToRating"};
-    const int tabRows[5] = {kShop, kSquad, kPlay, kIncubator, kRating};
-    for (int i = 0; i < 5; ++i) {
-        eng::Button* tab = Btn(w, tabNames[i], tabs, "", {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0},
-                               {200, 130}, kAccentDark, [page = eng::Ref<eng::PageView>(pv), i] {
-                                   if (page) page->GoToPage(i);
-                               });
-        Bind(LabelOf(tab), tabRows[i]);
-        LabelOf(tab)->fontSize = 33;  // "Инкубатор" fits its tab on one line
-    }
-    gm.rwww = tabs;
+    // The bottom bar, one button per page (rwww: hidden when the guided run starts).
+    gm.rwww = BuildBottomMenu(w, gm, menu, pv);
 }
 
 void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
@@ -293,7 +285,7 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
                                   kAccent, [g = eng::Ref<GameMeneger>(&gm), i] {
                                       if (g) g->LoadLocation(i);
                                   });
-        Bind(LabelOf(travel), kPlay);
+        Bind(LabelOf(travel), kGoForward);
         gm.ButtonsTeleporOnLoactioMap.push_back(travel->gameObject());
         if (i > 0) {
             eng::GameObject* lock = Fill(w, "BlockMap" + std::to_string(i - 1), page, {0, 0, 0, 0.7f});
@@ -309,15 +301,7 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     panel->SetActive(false);
     gm.LoactionPan = panel;
 
-    // The scene is still asleep while it is built, so World::Find sees none of
-    // it yet: the page is looked up under the pager's content.
-    eng::Transform* playAt = gm.sp && gm.sp->content ? gm.sp->content->Find("PagePlay") : nullptr;
-    eng::GameObject* playPage = playAt ? playAt->gameObject() : nullptr;
-    Bind(LabelOf(Btn(w, "ShowLocationMap", playPage ? playPage : menu, "", {0.5f, 0.34f}, {0, 0}, {420, 130},
-                     kAccentDark, [o = eng::Ref<eng::GameObject>(panel)] {
-                         if (o) o->SetActive(true);
-                     })),
-         kMap);
+    // The Map button, the arrows and the window: LobbyNav.cpp.
 }
 
 void BuildLobby(eng::World& w, SceneParts& p, eng::GameObject* canvas) {

@@ -7,6 +7,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Services.h"
+#include "game/director/GameMeneger.h"
 #include "game/director/Scene.h"
 #include "game/localization/LangManager.h"
 #include "game/online/OnlineManeger.h"
@@ -341,8 +342,9 @@ void StartScript::CopyId() {
 void StartScript::CopyText(const std::string& textToCopy) { eng::Services::platform().SetClipboardText(textToCopy); }
 
 void StartScript::OpenUrl(const std::string& url) {
+    // The same checked path as the lobby's links: an https address only.
     auto it = links.find(url);
-    eng::Services::platform().OpenURL(it != links.end() ? it->second : url);
+    GameMeneger::OpenURL(it != links.end() ? it->second : url);
 }
 
 } // namespace dl

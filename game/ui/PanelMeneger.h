@@ -14,10 +14,13 @@
 // The resume countdown is a routine of this component on real time (the game
 // time is still stopped while it runs). Pausing again during the countdown
 // cancels it, so a countdown never restarts the time under an open pause panel.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PageView.h"
 
 namespace eng {
@@ -50,7 +53,22 @@ public:
     // progress go, without touching the time scale.
     void ClosePause();
 
+    // ---- the location map page (PanelMenegerMap.cpp) ----
+    // mapScroll's pages each have a background colour in Gradients; Fon
+    // blends towards the current page's over 8 s. Next / Prewios step the
+    // pager and show only where there is a page to go to.
+    eng::Ref<eng::PageView> mapScroll;
+    eng::Ref<eng::GameObject> Next, Prewios;
+    eng::Ref<eng::Image> Fon;
+    std::vector<eng::Color> Gradients;
+    float hg = 2.0f;  // progress of the background blend; above 1: settled
+    // Listens to mapScroll's page changes (once), then OnChange().
+    void WatchMap();
+    void OnChange();
+    void Update() override;
+
 private:
+    bool watchingMap_ = false;
     bool paused_ = false;
     bool resuming_ = false;
     float scaleBeforePause_ = 1.0f;  // the time scale the pause returns

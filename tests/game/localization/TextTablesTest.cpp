@@ -210,6 +210,7 @@ TEST(TextTableLoading, UiRowsInAFeaturesRangeLoadPastTheRequiredRows) {
     EXPECT_EQ(t.UI.Length(), TextTables::Rows::UI);
     EXPECT_EQ(t.UI[250], "Later");
     EXPECT_EQ(t.UI[251], "");  // the rows between read empty
+    for (int language : {0, 1}) EXPECT_NE(TextTables::ForLanguage(language).UI[300], "") << "shipped in both";
 }
 
 TEST(TextTableLoading, FaultsAreReportedWithFileTableAndRow) {
@@ -233,6 +234,7 @@ TEST(TextTableLoading, FaultsAreReportedWithFileTableAndRow) {
         {"row missing", broken([](auto& d) { d["UI"].erase("57"); }), "table UI row 57: missing"},
         {"row beyond the table", broken([](auto& d) { d["SYSTEMS"]["4"] = "w "; }), "table SYSTEMS row 4: beyond"},
         {"UI row past the features' ranges", broken([](auto& d) { d["UI"]["1000"] = "w"; }), "table UI row 1000: beyond"},
+        {"ranged row not a text", broken([](auto& d) { d["UI"]["300"] = 3; }), "table UI row 300: expected a text"},
         {"row not a text", broken([](auto& d) { d["DRAGON"]["7"] = 7; }), "table DRAGON row 7: expected a text"},
         {"row null", broken([](auto& d) { d["UI"]["0"] = nullptr; }), "table UI row 0: expected a text"},
         {"padded row key", broken([](auto& d) { d["UI"]["057"] = "x"; }), "table UI: \"057\" is not a row number"},

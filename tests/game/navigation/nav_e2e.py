@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The lobby's navigation through the automation driver: `drag` between the
+pages and on a list, the bottom bar following, the location map reached by
+its arrows and by drags, and the Map button still there after a run left
+from the pause and a `restart`.
+
+    nav_e2e.py PATH/TO/dragonlanes
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+
+RETURNING = ('record {"FirstStudy": true, "Review": true, "Energy": 10, "EnergyMax": 36, "Level": 12,'
+             ' "needXp": 1260, "Xp": 0}')
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def drive(binary, home, lines):
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
+    env["DRAGONLANES_SCENE"] = "game"
+    script = "\n".join(["advance 1", RETURNING, "restart", "advance 6"] + lines + ["quit", ""])
+    proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "7"], input=script,
+                          capture_output=True, text=True, env=env, timeout=150 * TIMEOUT_SCALE)
+    try:
+        out = [json.loads(line) for line in proc.stdout.splitlines()]
+    except ValueError:
+        fail(f"a line that is not JSON:\n{proc.stdout}\n{proc.stderr[-3000:]}")
+    errors = [line for line in out if "error" in line]
+    check(proc.returncode == 0 and not errors, f"exit {proc.returncode}, errors {errors}\n{proc.stderr[-3000:]}")
+    return [line["nav"] for line in out if "nav" in line], [line for line in out if "ui" in line]
+
+
+def main():
+    binary = sys.argv[1]
+    home = tempfile.mkdtemp(prefix="dl_nav_")
+    try:
+        nav, _ = drive(binary, home, [
+            "dump",
+            "drag -400 0", "advance 1", "dump",          # past a quarter page: the next one
+            "drag 200 0", "advance 1", "dump",           # short of the border: back
+            "drag 420 0", "advance 1", "drag 420 0", "advance 1", "drag 420 0", "advance 1", "dump",
+            "drag 0 300 ShopList", "advance 0.2", "dump",
+        ])
+        start, turned, back, shop, scrolled = nav
+        check(start["page"] == 2 and start["button"] == 2 and start["settled"], f"the lobby opens on Play: {start}")
+        check(turned["page"] == 3 and turned["button"] == 3, f"a drag of 400 turns one page: {turned}")
+        check(back["page"] == 3 and back["settled"], f"a drag of 200 snaps back: {back}")
+        check(shop["page"] == 0 and shop["button"] == 0, f"three drags right reach the shop: {shop}")
+        check(scrolled["page"] == 0 and scrolled["shopScroll"] < shop["shopScroll"],
+              f"an upward drag on the shop's list scrolls it, the pages stay: {shop} -> {scrolled}")
+
+        nav, _ = drive(binary, home, [
+            "tap ShowLocationMap", "advance 0.5", "dump",
+            "tap Next", "advance 1", "dump",
+            "drag -400 0 LocationMap", "advance 1", "dump",
+            "tap Prewios", "advance 1", "drag 400 0 LocationMap", "advance 1", "dump",
+            "tap HideLocationMap", "advance 0.5", "dump",
+        ])
+        opened, stepped, dragged, home_page, closed = nav
+        check(opened["mapOpen"] and opened["mapPage"] == 0 and opened["mapPages"] == 3, f"the map: {opened}")
+        check(stepped["mapPage"] == 1, f"the arrow: {stepped}")
+        check(dragged["mapPage"] == 2, f"the drag on the map: {dragged}")
+        check(home_page["mapPage"] == 0, f"back by arrow and drag: {home_page}")
+        check(not closed["mapOpen"] and closed["page"] == 2, f"closed: {closed}")
+
+        # A run left from the pause, then the scene loaded again.
+        nav, ui = drive(binary, home, [
+            "tap StartGame", "advance 4", "tap PauseActive(true)", "advance 0.5", "tap ExitOnPlay", "advance 1",
+            "restart", "advance 6", "dump", "tap ShowLocationMap", "advance 0.5", "dump",
+        ])
+        check("ShowLocationMap" in ui[0]["ui"]["visible"] and nav[0]["page"] == 2,
+              f"the Map button after the restart: {nav[0]}")
+        check(nav[1]["mapOpen"] and ui[1]["ui"]["windows"] == ["LoactionPan"], f"and it opens the map: {nav[1]}")
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
