@@ -1,9 +1,11 @@
 #include "game/screens/ChestScreen.h"
 
 #include <initializer_list>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -18,14 +20,14 @@ const Color kIdle{0.32f, 0.3f, 0.38f, 1.0f};
 
 // One prize of the next opening: its icons, its amount and (row >= 0) its name.
 eng::GameObject* Prize(eng::World& w, eng::GameObject* parent, const char* cellName, const char* name, float y,
-                       std::initializer_list<Color> icons, int row, eng::Ref<eng::Text>& amount) {
+                       std::initializer_list<std::string> icons, int row, eng::Ref<eng::Text>& amount) {
     eng::GameObject* cell = Panel(w, cellName, parent, {0.5f, y}, {0.5f, y}, {0, 0}, {300, 90});
     float ix = -0.5f * 34.0f * static_cast<float>(icons.size() - 1);
-    for (const Color& c : icons) {
-        Picture(w, "Icon", cell, {0.25f, 0.62f}, {ix, 0}, {34, 34}, c);
+    for (const std::string& sprite : icons) {
+        Picture(w, "Icon", cell, {0.25f, 0.62f}, {ix, 0}, {34, 34}, Color::white)->sprite = sprite;
         ix += 34.0f;
     }
-    amount = Label(w, name, cell, "+1", {0.7f, 0.62f}, {0, 0}, {170, 50}, 36, *icons.begin());
+    amount = Label(w, name, cell, "+1", {0.7f, 0.62f}, {0, 0}, {170, 50}, 36, Color::white);
     if (row >= 0)
         Bind(Label(w, "Label", cell, "", {0.5f, 0.12f}, {0, 0}, {300, 34}, 22, {0.8f, 0.8f, 0.9f, 1}), row);
     return cell;
@@ -37,6 +39,7 @@ std::string Plus(std::string amount) {
 } // namespace
 
 ChestScreen* ChestScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObject* host) {
+    ui::EnsureIcons();
     auto* s = host->AddComponent<ChestScreen>();
     eng::Ref<ChestScreen> self(s);
     // A column at the right of the Play page, beside the resting dragons.
@@ -49,10 +52,11 @@ ChestScreen* ChestScreen::Build(eng::World& w, eng::GameObject* page, eng::GameO
 
     Bind(Label(w, "ChestTitle", panel, "", {0.5f, 0.93f}, {0, 0}, {300, 80}, 30, kGold), kChestTitle);
     s->LevelChest = Label(w, "LevelChest", panel, "", {0.5f, 0.83f}, {0, 0}, {300, 50}, 32, Color::white);
-    Prize(w, panel, "DiamondPrize", "DiamondChest", 0.7f, {kCrystalColor}, kCrystals, s->DiamondChest);
+    Prize(w, panel, "DiamondPrize", "DiamondChest", 0.7f, {ui::kIconCrystal}, kCrystals, s->DiamondChest);
     // Boosters of one kind, drawn when it opens: magnets, rockets or x2.
-    Prize(w, panel, "ItemPrize", "ItemChest", 0.56f, {{0.9f, 0.2f, 0.3f, 1}, {0.95f, 0.4f, 0.3f, 1}, kGold}, -1, s->ItemChest);
-    Prize(w, panel, "EggPrize", "EggChest", 0.42f, {{1.0f, 0.95f, 0.8f, 1}}, kEggs, s->EggChest);
+    Prize(w, panel, "ItemPrize", "ItemChest", 0.56f,
+          {ui::RewardIcon(8), ui::RewardIcon(9), ui::RewardIcon(10)}, -1, s->ItemChest);
+    Prize(w, panel, "EggPrize", "EggChest", 0.42f, {ui::RewardIcon(3)}, kEggs, s->EggChest);
 
     Label(w, "StarIcon", panel, "★", {0.12f, 0.27f}, {0, 0}, {50, 50}, 36, kStarColor);
     s->ChestCountStar = Label(w, "ChestCountStar", panel, "0 / 10", {0.58f, 0.27f}, {0, 0}, {240, 44}, 32, Color::white);
@@ -65,7 +69,7 @@ ChestScreen* ChestScreen::Build(eng::World& w, eng::GameObject* page, eng::GameO
     LabelOf(open)->fontSize = 38;
     s->OpenButton = open->gameObject();
     eng::GameObject* idle = Panel(w, "ButtonOpen", panel, {0.5f, 0.08f}, {0.5f, 0.08f}, {0, 0}, {280, 90}, kIdle);
-    Bind(Label(w, "Text", idle, "", {0.5f, 0.5f}, {0, 0}, {270, 80}, 38, {0.65f, 0.65f, 0.7f, 1}), kOpen);
+    Bind(Label(w, "Text", idle, "", {0.5f, 0.5f}, {0, 0}, {270, 80}, 38, {0.85f, 0.85f, 0.9f, 1}), kOpen);
     s->ButtonOpen = idle;
     eng::GameObject* note = Panel(w, "ChestNote", panel, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {0.95f, 0.15f, 0.15f, 1});
     note->GetComponent<eng::Image>()->raycastTarget = false;

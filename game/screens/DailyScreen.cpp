@@ -104,7 +104,7 @@ DailyScreen* DailyScreen::Build(eng::World& w, eng::GameObject* canvas, eng::Gam
                               }, "CloseDayReward"});
 
     // The lobby's button (on the Play page, under the missions), with its badge.
-    eng::Button* open = Btn(w, "ShowDayReward", page, "", {0.11f, 0.84f}, {0, 0}, {170, 170}, kAccentDark, [self] {
+    eng::Button* open = Btn(w, "ShowDayReward", page, "", {0.11f, 0.6f}, {0, 0}, {170, 170}, kAccentDark, [self] {
         if (self) self->Open();
     });
     LabelOf(open)->text = "";

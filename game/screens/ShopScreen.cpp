@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/progression/FormatString.h"
 #include "game/record/DataPlayer.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -23,7 +24,7 @@ enum Row : int { kEnergy = 30, kEggs = 255, kBoosters = 256 };
 constexpr float kCardWidth = 310.0f, kCardHeight = 420.0f, kSectionGap = 90.0f, kRowGap = 30.0f, kTop = 20.0f;
 const Color kCardColor{0.16f, 0.12f, 0.24f, 0.95f};
 const Color kDimmed{0.32f, 0.28f, 0.36f, 1.0f};
-const Color kPriceShort{1.0f, 0.3f, 0.28f, 1.0f};
+const Color kPriceShort{1.0f, 0.66f, 0.63f, 1.0f};  // a light red: readable on the dimmed button
 
 // The icon's colour and glyph.
 struct Look {
@@ -52,6 +53,7 @@ eng::RectTransform* Rect(eng::GameObject* o) { return static_cast<eng::RectTrans
 } // namespace
 
 ShopScreen* ShopScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObject* host) {
+    ui::EnsureIcons();
     auto* s = host->AddComponent<ShopScreen>();
     eng::Ref<ShopScreen> self(s);
     eng::GameObject* viewport = Panel(w, "ShopList", page, {0, 0}, {1, 1}, {0, -80}, {-80, -240});
@@ -86,18 +88,23 @@ ShopScreen* ShopScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObj
                                       {kCardWidth, kCardHeight}, kCardColor);
         const Look look = LookOf(o);
         eng::Image* icon = Picture(w, "ShopIcon", card, {0.5f, 0.72f}, {0, 0}, {150, o.kind == ShopKind::Eggs ? 180.0f : 150.0f},
-                                   look.color);
+                                   Color::white);
+        icon->sprite = ui::RewardIcon(o.kind == ShopKind::Eggs ? 3 : o.kind == ShopKind::Energy ? 2 : 7 + o.id);
+        icon->preserveAspect = true;
         icon->raycastTarget = false;
         const std::string glyph = o.kind == ShopKind::Eggs ? "x" + std::to_string(o.amount) : look.glyph;
-        Label(w, "ShopGlyph", icon->gameObject(), glyph, {0.5f, 0.5f}, {0, 0}, {150, 120},
-              o.kind == ShopKind::Eggs ? 52.0f : 80.0f, {0.1f, 0.08f, 0.16f, 1});
+        // The amount on a plate at the picture's foot (the eggs' count, the
+        // booster's letter): readable over any icon.
+        PlateLabel(w, "ShopGlyph", icon->gameObject(), glyph, {0.5f, 0.0f}, {0, 10}, {120, 56}, 40, Color::white);
         eng::Text* title = Label(w, "ShopTitle", card, "", {0.5f, 0.4f}, {0, 0}, {296, 100}, 36, Color::white);
         Bind(title, o.titleRow);
         eng::Button* buy = Btn(w, ShopButtonName(o), card, "", {0.5f, 0.13f}, {0, 0}, {280, 95}, kAccent,
                                [self, offer = &o] {
                                    if (self && self->onBuy) self->onBuy(*offer);
                                });
-        Picture(w, "CrystalIcon", buy->gameObject(), {0.14f, 0.5f}, {0, 0}, {46, 46}, kCrystalColor)->raycastTarget = false;
+        eng::Image* gem = Picture(w, "CrystalIcon", buy->gameObject(), {0.14f, 0.5f}, {0, 0}, {46, 46}, Color::white);
+        gem->sprite = ui::kIconCrystal;
+        gem->raycastTarget = false;
         eng::Text* price = LabelOf(buy);
         price->gameObject()->name = "Price";
         price->text = FormatString::NumberString(o.price);

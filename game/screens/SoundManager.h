@@ -29,7 +29,7 @@ public:
     eng::Ref<eng::Slider> slider;
     eng::Ref<eng::Image> picture;
     eng::Ref<eng::Text> pictureLabel;
-    eng::Color on{0.3f, 0.75f, 0.35f, 1.0f}, off{0.85f, 0.25f, 0.2f, 1.0f};
+    eng::Color on{0.12f, 0.48f, 0.2f, 1.0f}, off{0.75f, 0.18f, 0.14f, 1.0f};  // dark enough for white text
 
     void Init();
     void SwitchSound();

@@ -15,7 +15,7 @@ import tempfile
 
 TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
 
-RETURNING = ('record {"FirstStudy": true, "Review": true, "Energy": 10, "EnergyMax": 36, "Level": 12,'
+RETURNING = ('record {"FirstStudy": true, "timeDayReward": 86400, "Review": true, "Energy": 10, "EnergyMax": 36, "Level": 12,'
              ' "needXp": 1260, "Xp": 0}')
 
 
