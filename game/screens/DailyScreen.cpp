@@ -4,10 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/WindowStack.h"
 #include "game/localization/LangManager.h"
 #include "game/progression/FormatString.h"
 #include "game/progression/Rewards.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
 
@@ -26,22 +28,24 @@ const Color kEggColor{1.0f, 0.95f, 0.8f, 1.0f};
 struct TileLook {
     Color color;
     int row;
+    int icon;  // the reward kind whose icon the tile shows
 };
 
 TileLook LookOf(const DailyPrize& p) {
     switch (p.kind) {
-    case DailyPrize::Kind::Crystals: return {kCrystalColor, kCrystals};
+    case DailyPrize::Kind::Crystals: return {kCrystalColor, kCrystals, 1};
     case DailyPrize::Kind::Egg:
-    case DailyPrize::Kind::Eggs: return {kEggColor, kEggs};
-    case DailyPrize::Kind::Rockets: return {{0.95f, 0.4f, 0.3f, 1}, kRockets};
-    case DailyPrize::Kind::X2: return {kGold, kX2};
+    case DailyPrize::Kind::Eggs: return {kEggColor, kEggs, 3};
+    case DailyPrize::Kind::Rockets: return {{1.0f, 0.55f, 0.45f, 1}, kRockets, 9};
+    case DailyPrize::Kind::X2: return {kGold, kX2, 10};
     }
-    return {Color::white, kCrystals};
+    return {Color::white, kCrystals, 1};
 }
 } // namespace
 
 DailyScreen* DailyScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* page, eng::GameObject* host,
                                 eng::WindowStack* stack) {
+    ui::EnsureIcons();
     auto* s = host->AddComponent<DailyScreen>();
     eng::Ref<DailyScreen> self(s);
     auto tap = [self](int id) {
@@ -71,9 +75,12 @@ DailyScreen* DailyScreen::Build(eng::World& w, eng::GameObject* canvas, eng::Gam
         const DailyPrize prize = DailyPrize::ForDay(day);
         const TileLook look = LookOf(prize);
         const int icons = prize.kind == DailyPrize::Kind::Eggs ? 3 : 1;
-        for (int i = 0; i < icons; ++i)
-            Picture(w, "PrizeIcon", t, {0.5f, 0.55f}, {(static_cast<float>(i) - (icons - 1) * 0.5f) * 90.0f, 0},
-                    prize.kind == DailyPrize::Kind::Crystals ? eng::Vec2{70, 70} : eng::Vec2{66, 84}, look.color);
+        for (int i = 0; i < icons; ++i) {
+            eng::Image* icon = Picture(w, "PrizeIcon", t, {0.5f, 0.55f},
+                                       {(static_cast<float>(i) - (icons - 1) * 0.5f) * 90.0f, 0}, {80, 80}, Color::white);
+            icon->sprite = ui::RewardIcon(look.icon);
+            icon->preserveAspect = true;
+        }
         Label(w, "PrizeCount", t, FormatString::NumberString(prize.count), {0.5f, 0.3f}, {0, 0}, {width, 60}, 44,
               look.color);
         Bind(Label(w, "PrizeName", t, "", {0.5f, 0.1f}, {0, 0}, {width, 40}, 24, {0.8f, 0.8f, 0.9f, 1}), look.row);

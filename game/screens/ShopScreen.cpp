@@ -95,7 +95,7 @@ ShopScreen* ShopScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObj
         const std::string glyph = o.kind == ShopKind::Eggs ? "x" + std::to_string(o.amount) : look.glyph;
         // The amount on a plate at the picture's foot (the eggs' count, the
         // booster's letter): readable over any icon.
-        PlateLabel(w, "ShopGlyph", icon->gameObject(), glyph, {0.5f, 0.0f}, {0, 10}, {120, 56}, 40, Color::white);
+        PlateLabel(w, "ShopGlyph", icon->gameObject(), glyph, {0.5f, 0.0f}, {0, 30}, {110, 48}, 36, Color::white);
         eng::Text* title = Label(w, "ShopTitle", card, "", {0.5f, 0.4f}, {0, 0}, {296, 100}, 36, Color::white);
         Bind(title, o.titleRow);
         eng::Button* buy = Btn(w, ShopButtonName(o), card, "", {0.5f, 0.13f}, {0, 0}, {280, 95}, kAccent,
