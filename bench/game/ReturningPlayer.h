@@ -23,6 +23,8 @@ inline std::unique_ptr<dl::DataPlayer> ReturningPlayer(int level, int location =
     record->ftime = dl::GameMeneger::timeEnergy;
     record->GraphicsLevel = 1;
     record->locaction = location;
+    record->timeDayReward = 86400.0;  // no daily reward due: its panel would open over the lobby
+    record->StartPack = true;         // the start pack's offer taken: nothing covers Play
     return record;
 }
 
