@@ -26,22 +26,27 @@ const Color kCardColor{0.16f, 0.12f, 0.24f, 0.95f};
 const Color kDimmed{0.32f, 0.28f, 0.36f, 1.0f};
 const Color kPriceShort{1.0f, 0.66f, 0.63f, 1.0f};  // a light red: readable on the dimmed button
 
-// The icon's colour and glyph.
+// The offer's icon (by the reward kind it grants: 2 energy, 3 eggs, 8-10 the
+// boosters) and the glyph on its plate.
 struct Look {
-    Color color;
-    const char* glyph;
+    std::string icon;
+    std::string glyph;
 };
 
 Look LookOf(const ShopOffer& o) {
     switch (o.kind) {
     case ShopKind::Booster:
-        if (o.id == 1) return {{0.9f, 0.2f, 0.3f, 1}, "M"};
-        if (o.id == 2) return {{0.95f, 0.45f, 0.15f, 1}, "R"};
-        return {{1.0f, 0.83f, 0.25f, 1}, "x2"};
-    case ShopKind::Energy: return {kEnergyColor, "E"};
-    case ShopKind::Eggs: break;
+        if (o.id == 1) return {ui::RewardIcon(8), "M"};
+        if (o.id == 2) return {ui::RewardIcon(9), "R"};
+        return {ui::RewardIcon(10), "x2"};
+    case ShopKind::Energy: return {ui::RewardIcon(2), "E"};
+    case ShopKind::Eggs: {
+        std::string count = "x";
+        count += std::to_string(o.amount);
+        return {ui::RewardIcon(3), count};
     }
-    return {{1.0f, 0.93f, 0.8f, 1}, "?"};
+    }
+    return {ui::RewardIcon(0), "?"};
 }
 
 int SectionRow(ShopKind kind) {
@@ -89,13 +94,12 @@ ShopScreen* ShopScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObj
         const Look look = LookOf(o);
         eng::Image* icon = Picture(w, "ShopIcon", card, {0.5f, 0.72f}, {0, 0}, {150, o.kind == ShopKind::Eggs ? 180.0f : 150.0f},
                                    Color::white);
-        icon->sprite = ui::RewardIcon(o.kind == ShopKind::Eggs ? 3 : o.kind == ShopKind::Energy ? 2 : 7 + o.id);
+        icon->sprite = look.icon;
         icon->preserveAspect = true;
         icon->raycastTarget = false;
-        const std::string glyph = o.kind == ShopKind::Eggs ? "x" + std::to_string(o.amount) : look.glyph;
         // The amount on a plate at the picture's foot (the eggs' count, the
         // booster's letter): readable over any icon.
-        PlateLabel(w, "ShopGlyph", icon->gameObject(), glyph, {0.5f, 0.0f}, {0, 30}, {110, 48}, 36, Color::white);
+        PlateLabel(w, "ShopGlyph", icon->gameObject(), look.glyph, {0.5f, 0.0f}, {0, 30}, {110, 48}, 36, Color::white);
         eng::Text* title = Label(w, "ShopTitle", card, "", {0.5f, 0.4f}, {0, 0}, {296, 100}, 36, Color::white);
         Bind(title, o.titleRow);
         eng::Button* buy = Btn(w, ShopButtonName(o), card, "", {0.5f, 0.13f}, {0, 0}, {280, 95}, kAccent,
