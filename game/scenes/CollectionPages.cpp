@@ -27,6 +27,7 @@
 #include "game/screens/HatchReveal.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
+#include "game/screens/WideLayout.h"
 
 namespace dl {
 
@@ -262,6 +263,13 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     eggs.timeOpenInstatiate = EggInventory::LoadIncubation();
     EggInventory::timeOpenn = eggs.timeOpenInstatiate;
 
+    // In a landscape window the seats take the page's left half and the egg
+    // list with its buy buttons the right half, under the corner buttons.
+    ui::WideLayout* wide = ui::WideLayout::On(page);
+    const auto seatWide = [](int i) {
+        return ui::WideLayout::At({0.27f, 0.5f}, {264.0f * static_cast<float>(i - 1), -58}, 0.8f);
+    };
+
     // Three seats.
     for (int i = 0; i < EggInventory::kSeats; ++i) {
         const float x = -330.0f + 330.0f * static_cast<float>(i);
@@ -277,14 +285,19 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
         eng::Button* open = Btn(w, "ButtonOpenEgg(" + std::to_string(i) + ")", seat, "", {0.5f, 0.1f}, {0, 0}, {260, 80},
                                 kAccent, [self, i] { if (self) self->ButtonOpenEgg(i); });
         RowLabel(LabelOf(open), kOpen)->fontSize = 34;
+        wide->Add(seat, seatWide(i));
     }
     eggs.tSet1 = eggs.Lot[0]->transform();
     eggs.tSet2 = eggs.Lot[1]->transform();
     eggs.tSet3 = eggs.Lot[2]->transform();
 
     // The egg list.
-    Bind(PlateLabel(w, "EggsTitle", page, "", {0.5f, 0.5f}, {0, 0}, {900, 60}, 40, kGold), kDragonEggs);
+    eng::Text* eggsTitle = PlateLabel(w, "EggsTitle", page, "", {0.5f, 0.5f}, {0, 0}, {900, 60}, 40, kGold);
+    Bind(eggsTitle, kDragonEggs);
+    wide->Add(eggsTitle->transform()->parent()->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, 110}, 0.85f));
     eng::GameObject* list = Panel(w, "EggContent", page, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {1000, 500});
+    // One row: a kind of egg a cell.
+    wide->Add(list, ui::WideLayout::At({0.73f, 0.5f}, {0, -30}, 0.85f, eng::Vec2{1000, 230}));
     auto* grid = list->AddComponent<eng::GridLayoutGroup>();
     grid->cellSize = {180, 220};
     grid->spacing = {12, 12};
@@ -298,6 +311,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
                              {0.5f, 0.08f}, {id == 1 ? -220.0f : 220.0f, 0}, {380, 110}, kAccentDark,
                              [self, id] { if (self) self->BuyEgg(id); });
         LabelOf(b)->fontSize = 48;
+        wide->Add(b->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {id == 1 ? -190.0f : 190.0f, -210}, 0.75f));
     }
 
     // The seat menu.
@@ -310,6 +324,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
                              {300, 380}, {0.93f, 0.47f, 0.16f, 0.45f}, [self, i] { if (self) self->SwapingCard(i); });
         LabelOf(b)->fontSize = 90;
         eggs.SeatButtons.emplace_back(b->gameObject());
+        wide->Add(b->gameObject(), seatWide(i));  // over its seat
     }
     Btn(w, "OffTakeCard", menu, "X", {0.5f, 0.12f}, {0, 0}, {160, 110}, kAccentDark, [self] { if (self) self->OffTakeCard(); });
     menu->SetActive(false);

@@ -38,6 +38,7 @@
 #include "game/screens/Screens.h"
 #include "game/screens/SplashScreen.h"
 #include "game/screens/UiKit.h"
+#include "game/screens/WideLayout.h"
 
 namespace dl {
 
@@ -224,18 +225,26 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
 
     // 1 the squad: the squad places and the other dragons.
     eng::GameObject* squad = Page(w, "PageSquad", content, kSquad);
-    Bind(PlateLabel(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold), kYourSquad);
+    eng::Text* squadTitle = PlateLabel(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold);
+    Bind(squadTitle, kYourSquad);
     eng::GameObject* squadContent = Panel(w, "SquadContent", squad, {0.5f, 0.68f}, {0.5f, 0.68f}, {0, 0}, {960, 400});
     auto* row = squadContent->AddComponent<eng::HorizontalLayoutGroup>();
     row->spacing = 30;
     row->childAlignment = eng::TextAnchor::MiddleCenter;
-    Bind(PlateLabel(w, "OtherTitle", squad, "", {0.5f, 0.47f}, {0, 0}, {900, 60}, 40, kGold), kOtherDragons);
+    eng::Text* otherTitle = PlateLabel(w, "OtherTitle", squad, "", {0.5f, 0.47f}, {0, 0}, {900, 60}, 40, kGold);
+    Bind(otherTitle, kOtherDragons);
     eng::GameObject* others = Panel(w, "OtherContent", squad, {0.5f, 0.22f}, {0.5f, 0.22f}, {0, 0}, {1000, 620});
     auto* grid = others->AddComponent<eng::GridLayoutGroup>();
     grid->cellSize = {180, 240};
     grid->spacing = {12, 12};
     grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 5;
+    // In a landscape window: the squad on the left half, the others on the right.
+    ui::WideLayout* wide = ui::WideLayout::On(squad);
+    wide->Add(squadTitle->transform()->parent()->gameObject(), ui::WideLayout::At({0.27f, 0.5f}, {0, 110}, 0.85f));
+    wide->Add(squadContent, ui::WideLayout::At({0.27f, 0.5f}, {0, -95}, 0.8f));
+    wide->Add(otherTitle->transform()->parent()->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, 110}, 0.85f));
+    wide->Add(others, ui::WideLayout::At({0.73f, 0.5f}, {0, -100}, 0.72f, eng::Vec2{1000, 492}));
     p.inventory->SquadContent = squadContent->transform();
     p.inventory->OtherContent = others->transform();
     p.inventory->CardPrefab = CardWidgetTemplate();

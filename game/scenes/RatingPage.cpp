@@ -12,6 +12,7 @@
 #include "game/director/GameMeneger.h"
 #include "game/online/Leaderboard.h"
 #include "game/screens/UiKit.h"
+#include "game/screens/WideLayout.h"
 
 namespace dl {
 namespace {
@@ -81,6 +82,12 @@ void BuildRatingPage(eng::World& w, GameMeneger& gm, eng::GameObject* page) {
     // The cover while the board is unavailable.
     eng::GameObject* cover = Panel(w, "BlockLeadrs", page, {0, 0}, {1, 1}, {0, -40}, {-60, -450}, kPanelColor);
     Bind(Label(w, "BlockLeadrsText", cover, "", {0.5f, 0.5f}, {0, 0}, {900, 300}, 48), kUnavailable);
+
+    // In a landscape window the board fills the page under the season's strip,
+    // a little smaller so that three rows show over the own one.
+    const ui::WideLayout::Place wideBoard{{0.5f, 0.0f}, {0.5f, 1.0f}, {0, -105}, eng::Vec2{1250, -143}, 0.8f};
+    ui::WideLayout::On(page)->Add(board, wideBoard);
+    ui::WideLayout::On(page)->Add(cover, wideBoard);
 
     gm.LeaderboardContent = content->transform();
     gm.LeaderboardRow = RowTemplate();

@@ -11,6 +11,7 @@
 #include "game/screens/DailyScreen.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
+#include "game/screens/WideLayout.h"
 
 namespace dl {
 
@@ -80,6 +81,7 @@ void BuildSeason(eng::World& w, SceneParts& p, eng::GameObject* rating) {
                             });
     Bind(LabelOf(take), kReward);
     LabelOf(take)->fontSize = 36;
+    WideLayout::On(rating)->Add(strip, WideLayout::At({0.5f, 0.5f}, {0, 120}, 0.8f));  // under the title
     take->gameObject()->SetActive(false);
     gm.TakeRewButton = take->gameObject();
     if (HeaderScreen* h = gm.header.get()) h->SesonEndTime = time;

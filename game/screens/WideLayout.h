@@ -1,0 +1,68 @@
+#pragma once
+// WideLayout — a second arrangement of a page's widgets for a landscape
+// window. The pages are laid out for the portrait canvas; in a window wider
+// than tall the page view makes a page wide and short, and the widgets named
+// here move to their wide places (anchor, offset, scale) instead. The
+// portrait places are taken from the widgets when they are added, so a page
+// that turns back to portrait looks as it was built.
+//
+//   WideLayout* wide = WideLayout::On(page);
+//   wide->Add(seat, WideLayout::At({0.27f, 0.5f}, {-264, -58}, 0.8f));  // left half, 80 %
+//   wide->Add(board, {{0.5f, 0}, {0.5f, 1}, {0, -105}, eng::Vec2{1500, -230}});  // a stretched one
+//
+// The arrangement follows the page's own rect, checked in LateUpdate.
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class GameObject;
+class RectTransform;
+}
+
+namespace dl::ui {
+
+class WideLayout : public eng::Component {
+public:
+    struct Place {
+        eng::Vec2 anchorMin{0.5f, 0.5f};
+        eng::Vec2 anchorMax{0.5f, 0.5f};
+        eng::Vec2 position{0.0f, 0.0f};  // anchoredPosition, reference pixels
+        std::optional<eng::Vec2> size;   // sizeDelta; unset keeps the built one
+        float scale = 1.0f;
+    };
+    // A point anchor in the page, an offset from it and a scale.
+    static Place At(eng::Vec2 anchor, eng::Vec2 offset, float scale = 1.0f, std::optional<eng::Vec2> size = {}) {
+        return {anchor, anchor, offset, size, scale};
+    }
+
+    // The page's arrangement, made on first use.
+    static WideLayout* On(eng::GameObject* page);
+
+    // Moves `widget` to `wide` while the page is wider than tall.
+    void Add(eng::GameObject* widget, Place wide);
+
+    void LateUpdate() override;
+
+    // A rect of this size takes the wide places.
+    static bool IsWide(float width, float height) { return width > height; }
+
+    bool wide() const { return wide_; }
+
+private:
+    struct Entry {
+        eng::Ref<eng::RectTransform> widget;
+        eng::Vec2 tallMin, tallMax, tallPosition, tallSize;
+        eng::Vec3 tallScale;
+        Place wide;
+    };
+    void Apply(bool wide);
+
+    std::vector<Entry> entries_;
+    bool wide_ = false;
+};
+
+}  // namespace dl::ui

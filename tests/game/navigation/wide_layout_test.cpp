@@ -1,0 +1,66 @@
+// A page's landscape arrangement: turning the window wide moves the named
+// widgets to their wide places; turning it back restores what was built,
+// stretched widgets and sizes included.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
+#include "game/screens/UiKit.h"
+#include "game/screens/WideLayout.h"
+
+namespace {
+
+using eng::Vec2;
+using namespace dl::ui;
+
+eng::RectTransform* RT(eng::GameObject* o) { return static_cast<eng::RectTransform*>(o->transform()); }
+
+TEST(WideLayout, FollowsTheWindowBothWays) {
+    eng::World world;
+    eng::GameObject* canvas = eng::CreateCanvas(world, "Canvas");
+    auto* c = canvas->GetComponent<eng::Canvas>();
+    c->SetScreenSize({1080, 1920});
+    eng::GameObject* view = Fill(world, "Pager", canvas);
+    eng::GameObject* content = Fill(world, "Content", view);
+    auto* pager = view->AddComponent<eng::PageView>();
+    pager->content = RT(content);
+    eng::GameObject* page = eng::CreateUIObject(world, "Page", content, {1080, 1920});
+    eng::GameObject* seat = Panel(world, "Seat", page, {0.5f, 0.72f}, {0.5f, 0.72f}, {-330, 0}, {300, 380});
+    eng::GameObject* board = Panel(world, "Board", page, {0, 0}, {1, 1}, {0, -40}, {-60, -450});
+    WideLayout* wide = WideLayout::On(page);
+    EXPECT_EQ(WideLayout::On(page), wide);  // one arrangement a page
+    wide->Add(seat, WideLayout::At({0.27f, 0.5f}, {-264, -58}, 0.8f));
+    wide->Add(board, {{0.5f, 0.0f}, {0.5f, 1.0f}, {0, -105}, Vec2{1250, -143}, 0.8f});
+    world.Advance(0.1);
+    world.Advance(0.1);
+    EXPECT_FALSE(wide->wide());
+    EXPECT_FLOAT_EQ(RT(seat)->anchorMin.y, 0.72f);
+
+    c->SetScreenSize({1920, 1080});
+    world.Advance(0.1);
+    world.Advance(0.1);
+    ASSERT_TRUE(wide->wide());
+    EXPECT_FLOAT_EQ(RT(seat)->anchorMin.x, 0.27f);
+    EXPECT_FLOAT_EQ(RT(seat)->anchoredPosition.x, -264.0f);
+    EXPECT_FLOAT_EQ(RT(seat)->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(RT(seat)->sizeDelta.x, 300.0f);  // no size given: kept
+    EXPECT_FLOAT_EQ(RT(board)->anchorMax.y, 1.0f);
+    EXPECT_FLOAT_EQ(RT(board)->sizeDelta.x, 1250.0f);
+
+    c->SetScreenSize({1080, 1920});
+    world.Advance(0.1);
+    world.Advance(0.1);
+    EXPECT_FALSE(wide->wide());
+    EXPECT_FLOAT_EQ(RT(seat)->anchorMin.x, 0.5f);
+    EXPECT_FLOAT_EQ(RT(seat)->anchoredPosition.x, -330.0f);
+    EXPECT_FLOAT_EQ(RT(seat)->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(RT(board)->anchorMin.x, 0.0f);
+    EXPECT_FLOAT_EQ(RT(board)->anchorMax.x, 1.0f);
+    EXPECT_FLOAT_EQ(RT(board)->sizeDelta.x, -60.0f);
+    EXPECT_FLOAT_EQ(RT(board)->anchoredPosition.y, -40.0f);
+}
+
+}  // namespace
