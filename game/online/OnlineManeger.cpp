@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 
@@ -191,8 +192,11 @@ void OnlineManeger::StartSeasonRoutine(eng::Component& host) { host.StartCorouti
 eng::Routine OnlineManeger::IESESON() {
     co_await eng::WaitForEndOfFrame{};
     LocalDateTime now;
+    std::future<LocalDateTime> answer = TimeSystem::AskNetworkTime();
+    const auto ready = [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    if (!ready()) co_await eng::WaitUntil(ready);
     try {
-        now = TimeSystem::GetNetworkTime();
+        now = answer.get();
     } catch (const std::exception& e) {
         eng::Log::Info(std::string("season: no network time: ") + e.what());
         CurrentSeson = 1;

@@ -57,9 +57,29 @@ UtcDateTime TimeSystem::TransmitTime(const Packet& reply) {
 }
 
 LocalDateTime TimeSystem::GetNetworkTime() {
+    if (ClockSimulated()) return LocalNow();
     Config& c = Current();
     if (c.net == nullptr) throw std::logic_error("TimeSystem: no network configured");
     return GetNetworkTime(*c.net, c.settings) + ClockShift();
+}
+
+std::future<LocalDateTime> TimeSystem::AskNetworkTime() {
+    if (ClockSimulated()) {
+        std::promise<LocalDateTime> now;
+        now.set_value(LocalNow());
+        return now.get_future();
+    }
+    Config& c = Current();
+    if (c.net == nullptr) {
+        std::promise<LocalDateTime> none;
+        none.set_exception(std::make_exception_ptr(std::logic_error("TimeSystem: no network configured")));
+        return none.get_future();
+    }
+    // The worker keeps its own copy of the settings; the network outlives
+    // every scene (the app's services own it).
+    return std::async(std::launch::async, [net = c.net, settings = c.settings, shift = ClockShift()] {
+        return GetNetworkTime(*net, settings) + shift;
+    });
 }
 
 LocalDateTime TimeSystem::GetNetworkTime(eng::Net& net, const TimeSettings& settings) {

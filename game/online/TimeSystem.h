@@ -7,6 +7,10 @@
 //   catch (const eng::NetError& e) { /* offline: carry on without a season */ }
 //   double away = dl::TimeSystem::CheckOffline(lastSession);   // seconds
 //
+// The season asks through AskNetworkTime, which runs the same on a worker
+// thread: a lost DNS packet or a silent server would otherwise freeze the
+// game's frames for seconds.
+//
 // GetNetworkTime sends one 48-byte request (byte 0 = 0x1B: version 3, client
 // mode) to the configured host's first IPv4 address, waits up to the receive
 // timeout for one datagram into the same buffer, and reads the transmit
@@ -23,6 +27,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
 
 namespace dl {
@@ -41,7 +46,14 @@ public:
     static void Configure(const TimeSettings& settings, eng::Net* net);
 
     // Throws eng::NetError; std::logic_error when Configure gave no network.
+    // While the clock is simulated (SimulateClock) the simulated clock stands
+    // for the network's too: LocalNow(), asking nothing.
     static LocalDateTime GetNetworkTime();
+    // GetNetworkTime on a worker thread, so the frames go on while the lookup
+    // and the wait for the answer last; ready at once when the clock is
+    // simulated. get() rethrows what GetNetworkTime threw. Destroying the
+    // future waits for the worker.
+    static std::future<LocalDateTime> AskNetworkTime();
     static LocalDateTime GetNetworkTime(eng::Net& net, const TimeSettings& settings);
 
     // Seconds from lastSessicon to now (negative when it lies ahead).

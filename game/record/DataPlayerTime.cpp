@@ -35,6 +35,8 @@ void SimulateClock(LocalDateTime start, std::function<double()> elapsedSeconds) 
     Simulated() = {start, std::move(elapsedSeconds)};
 }
 
+bool ClockSimulated() { return static_cast<bool>(Simulated().elapsed); }
+
 void SetClockShift(milliseconds shift) { g_clockShift = shift; }
 milliseconds ClockShift() { return g_clockShift; }
 

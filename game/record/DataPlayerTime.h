@@ -31,6 +31,8 @@ LocalDateTime LocalNow();
 // moves a simulated player's clock between sessions; headless, the frames
 // move it on). An empty function goes back to the machine's clock.
 void SimulateClock(LocalDateTime start, std::function<double()> elapsedSeconds);
+// Whether SimulateClock is in force.
+bool ClockSimulated();
 // Moves the clock the game sees: LocalNow() and the network time both run
 // this far ahead of the real ones (negative: behind). The automation driver's
 // `clock` command sets it; 0 by default. The frame clock is not touched.

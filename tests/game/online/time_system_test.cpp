@@ -1,11 +1,15 @@
 #include "game/online/TimeSystem.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/online/OnlineManeger.h"
 #include "platform/net/SystemNet.h"
 #include "tests/game/online/UdpResponder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -175,6 +179,51 @@ TEST(TimeSystem, CheckOfflineCountsSecondsSinceTheLastSession) {
     // Against the phone's own clock: about an hour either way.
     EXPECT_NEAR(TimeSystem::CheckOffline(dl::LocalNow() - hours(1)), 3600.0, 60.0);
     EXPECT_NEAR(TimeSystem::CheckOffline(dl::LocalNow() + hours(1)), -3600.0, 60.0);
+}
+
+// The season's routine asks the network clock off the frames: with a server
+// that never answers, frames go on while the answer is awaited; when the
+// wait ends the season is left as it was and the board is shown unavailable.
+// Under a simulated clock nothing is asked and the season is the simulated
+// date's.
+struct SeasonHost : eng::Component {};
+
+TEST(SeasonClock, TheSeasonAsksTheNetworkClockOffTheFrames) {
+    UdpResponder silent(std::nullopt);
+    plat::SystemNet net;
+    TimeSystem::Configure(Loopback(silent.port(), milliseconds(1500)), &net);
+    dl::OnlineManeger::Reset();
+    dl::OnlineManeger::timeToEndSession = 42.0;
+    int unavailable = 0;
+    dl::OnlineManeger::onBoardState = [&](bool available) { unavailable += available ? 0 : 1; };
+
+    eng::World world;
+    auto* host = world.CreateObject("Host")->AddComponent<SeasonHost>();
+    const eng::RoutineHandle season = host->StartCoroutine(dl::OnlineManeger::IESESON());
+    for (int i = 0; i < 3; ++i) world.Advance(1.0 / 60.0);
+    EXPECT_TRUE(world.routines().IsRunning(season)) << "the frames waited for the network";
+    EXPECT_EQ(unavailable, 0);
+    for (int i = 0; i < 500 && world.routines().IsRunning(season); ++i) {
+        std::this_thread::sleep_for(milliseconds(20));
+        world.Advance(1.0 / 60.0);
+    }
+    EXPECT_FALSE(world.routines().IsRunning(season));
+    EXPECT_EQ(unavailable, 1);
+    EXPECT_EQ(dl::OnlineManeger::CurrentSeson, 1);
+    EXPECT_EQ(dl::OnlineManeger::timeToEndSession, 42.0);
+
+    // 1 November 2021 lies in season 2, which ends on 14 November.
+    dl::SimulateClock(dl::LocalDateTime{std::chrono::local_days{std::chrono::year{2021} / 11 / 1}}, [] { return 0.0; });
+    const eng::RoutineHandle simulated = host->StartCoroutine(dl::OnlineManeger::IESESON());
+    world.Advance(1.0 / 60.0);
+    world.Advance(1.0 / 60.0);
+    EXPECT_FALSE(world.routines().IsRunning(simulated));
+    EXPECT_EQ(dl::OnlineManeger::CurrentSeson, 2);
+    EXPECT_EQ(dl::OnlineManeger::timeToEndSession, 13.0 * 86400.0);
+    dl::SimulateClock({}, {});
+    dl::OnlineManeger::onBoardState = nullptr;
+    dl::OnlineManeger::Reset();
+    TimeSystem::Configure({}, nullptr);
 }
 
 } // namespace
