@@ -149,16 +149,28 @@ void BuildSquad(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::Wind
     inv.Set3 = holder("Set3", 3, kThirdPlace);
     inv.State2 = inv.Set3;
 
-    // Flight anchors: the middle of the page and the three places.
+    // Flight anchors: the middle of the page and the three places. In a
+    // landscape window the places are in the left half (the squad row, as the
+    // page builder puts it) and the taken card waits in the right half.
+    ui::WideLayout* wide = ui::WideLayout::On(page);
+    const auto placeWide = [](int i, float scale) {
+        return ui::WideLayout::At({0.27f, 0.5f}, {168.0f * static_cast<float>(i), -95}, scale);
+    };
     inv.Middle = Panel(w, "Middle", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})->transform();
+    wide->Add(inv.Middle->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -40}));
     inv.tSet1 = Panel(w, "tSet1", page, {0.5f, 0.68f}, {0.5f, 0.68f}, {-210, 0}, {10, 10})->transform();
     inv.tSet2 = Panel(w, "tSet2", page, {0.5f, 0.68f}, {0.5f, 0.68f}, {0, 0}, {10, 10})->transform();
     inv.tSet3 = Panel(w, "tSet3", page, {0.5f, 0.68f}, {0.5f, 0.68f}, {210, 0}, {10, 10})->transform();
+    wide->Add(inv.tSet1->gameObject(), placeWide(-1, 1.0f));
+    wide->Add(inv.tSet2->gameObject(), placeWide(0, 1.0f));
+    wide->Add(inv.tSet3->gameObject(), placeWide(1, 1.0f));
 
     // The take menu: a shade over the page, the taken card in its middle, a button per place.
     eng::GameObject* menu = Fill(w, "ItemCardMenu", page, {0, 0, 0, 0.6f});
     inv.TakeTransform = Fill(w, "TakeTransform", menu)->transform();
-    Bind(Label(w, "TakeTitle", menu, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold), kYourSquad);
+    eng::Text* takeTitle = Label(w, "TakeTitle", menu, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold);
+    Bind(takeTitle, kYourSquad);
+    wide->Add(takeTitle->gameObject(), ui::WideLayout::At({0.27f, 0.5f}, {0, 110}, 0.85f));
     const char* names[3] = {"FirstAdd", "SecondAdd", "ThirdAdd"};
     eng::Ref<eng::GameObject>* refs[3] = {&inv.FirstAdd, &inv.SecondAdd, &inv.ThirdAdd};
     for (int i = 0; i < 3; ++i) {
@@ -167,8 +179,11 @@ void BuildSquad(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::Wind
                              [self, i] { if (self) self->SwapingCard(i); });
         LabelOf(b)->fontSize = 90;
         *refs[i] = b->gameObject();
+        wide->Add(b->gameObject(), placeWide(i - 1, 0.8f));
     }
-    Btn(w, "OffTakeCard", menu, "X", {0.5f, 0.3f}, {0, 0}, {160, 110}, kAccentDark, [self] { if (self) self->OffTakeCard(); });
+    eng::Button* off = Btn(w, "OffTakeCard", menu, "X", {0.5f, 0.3f}, {0, 0}, {160, 110}, kAccentDark,
+                           [self] { if (self) self->OffTakeCard(); });
+    wide->Add(off->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -215}, 0.8f));
     menu->SetActive(false);
     inv.ItemCardMenu = menu;
 
@@ -311,13 +326,14 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
                              {0.5f, 0.08f}, {id == 1 ? -220.0f : 220.0f, 0}, {380, 110}, kAccentDark,
                              [self, id] { if (self) self->BuyEgg(id); });
         LabelOf(b)->fontSize = 48;
-        wide->Add(b->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {id == 1 ? -190.0f : 190.0f, -210}, 0.75f));
+        wide->Add(b->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {id == 1 ? -210.0f : 210.0f, -210}, 0.75f));
     }
 
     // The seat menu.
     eng::GameObject* menu = Fill(w, "EggSeatMenu", page, {0, 0, 0, 0.6f});
     eggs.TakeTransform = Fill(w, "TakeTransform", menu)->transform();
     eggs.Middle = Panel(w, "Middle", menu, {0.5f, 0.4f}, {0.5f, 0.4f}, {0, 0}, {10, 10})->transform();
+    wide->Add(eggs.Middle->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -30}));
     for (int i = 0; i < EggInventory::kSeats; ++i) {
         const float x = -330.0f + 330.0f * static_cast<float>(i);
         eng::Button* b = Btn(w, "SwapingCard(" + std::to_string(i) + ")", menu, std::to_string(i + 1), {0.5f, 0.72f}, {x, 0},
@@ -326,7 +342,9 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
         eggs.SeatButtons.emplace_back(b->gameObject());
         wide->Add(b->gameObject(), seatWide(i));  // over its seat
     }
-    Btn(w, "OffTakeCard", menu, "X", {0.5f, 0.12f}, {0, 0}, {160, 110}, kAccentDark, [self] { if (self) self->OffTakeCard(); });
+    eng::Button* off = Btn(w, "OffTakeCard", menu, "X", {0.5f, 0.12f}, {0, 0}, {160, 110}, kAccentDark,
+                           [self] { if (self) self->OffTakeCard(); });
+    wide->Add(off->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -205}, 0.8f));
     menu->SetActive(false);
     eggs.ItemCardMenu = menu;
 
