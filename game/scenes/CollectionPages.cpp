@@ -154,10 +154,10 @@ void BuildSquad(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::Wind
     // page builder puts it) and the taken card waits in the right half.
     ui::WideLayout* wide = ui::WideLayout::On(page);
     const auto placeWide = [](int i, float scale) {
-        return ui::WideLayout::At({0.27f, 0.5f}, {168.0f * static_cast<float>(i), -95}, scale);
+        return ui::WideLayout::InLeftHalf({168.0f * static_cast<float>(i), -95}, scale);
     };
     inv.Middle = Panel(w, "Middle", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})->transform();
-    wide->Add(inv.Middle->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -40}));
+    wide->Add(inv.Middle->gameObject(), ui::WideLayout::InRightHalf({0, -40}));
     inv.tSet1 = Panel(w, "tSet1", page, {0.5f, 0.68f}, {0.5f, 0.68f}, {-210, 0}, {10, 10})->transform();
     inv.tSet2 = Panel(w, "tSet2", page, {0.5f, 0.68f}, {0.5f, 0.68f}, {0, 0}, {10, 10})->transform();
     inv.tSet3 = Panel(w, "tSet3", page, {0.5f, 0.68f}, {0.5f, 0.68f}, {210, 0}, {10, 10})->transform();
@@ -170,7 +170,7 @@ void BuildSquad(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::Wind
     inv.TakeTransform = Fill(w, "TakeTransform", menu)->transform();
     eng::Text* takeTitle = Label(w, "TakeTitle", menu, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold);
     Bind(takeTitle, kYourSquad);
-    wide->Add(takeTitle->gameObject(), ui::WideLayout::At({0.27f, 0.5f}, {0, 110}, 0.85f));
+    wide->Add(takeTitle->gameObject(), ui::WideLayout::InLeftHalf({0, 110}, 0.85f));
     const char* names[3] = {"FirstAdd", "SecondAdd", "ThirdAdd"};
     eng::Ref<eng::GameObject>* refs[3] = {&inv.FirstAdd, &inv.SecondAdd, &inv.ThirdAdd};
     for (int i = 0; i < 3; ++i) {
@@ -183,7 +183,7 @@ void BuildSquad(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::Wind
     }
     eng::Button* off = Btn(w, "OffTakeCard", menu, "X", {0.5f, 0.3f}, {0, 0}, {160, 110}, kAccentDark,
                            [self] { if (self) self->OffTakeCard(); });
-    wide->Add(off->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -215}, 0.8f));
+    wide->Add(off->gameObject(), ui::WideLayout::InRightHalf({0, -215}, 0.8f));
     menu->SetActive(false);
     inv.ItemCardMenu = menu;
 
@@ -282,7 +282,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     // list with its buy buttons the right half, under the corner buttons.
     ui::WideLayout* wide = ui::WideLayout::On(page);
     const auto seatWide = [](int i) {
-        return ui::WideLayout::At({0.27f, 0.5f}, {264.0f * static_cast<float>(i - 1), -58}, 0.8f);
+        return ui::WideLayout::InLeftHalf({264.0f * static_cast<float>(i - 1), -58}, 0.8f);
     };
 
     // Three seats.
@@ -309,10 +309,10 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     // The egg list.
     eng::Text* eggsTitle = PlateLabel(w, "EggsTitle", page, "", {0.5f, 0.5f}, {0, 0}, {900, 60}, 40, kGold);
     Bind(eggsTitle, kDragonEggs);
-    wide->Add(eggsTitle->transform()->parent()->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, 110}, 0.85f));
+    wide->Add(eggsTitle->transform()->parent()->gameObject(), ui::WideLayout::InRightHalf({0, 110}, 0.85f));
     eng::GameObject* list = Panel(w, "EggContent", page, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {1000, 500});
     // One row: a kind of egg a cell.
-    wide->Add(list, ui::WideLayout::At({0.73f, 0.5f}, {0, -30}, 0.85f, eng::Vec2{1000, 230}));
+    wide->Add(list, ui::WideLayout::InRightHalf({0, -30}, 0.85f, eng::Vec2{1000, 230}));
     auto* grid = list->AddComponent<eng::GridLayoutGroup>();
     grid->cellSize = {180, 220};
     grid->spacing = {12, 12};
@@ -326,14 +326,14 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
                              {0.5f, 0.08f}, {id == 1 ? -220.0f : 220.0f, 0}, {380, 110}, kAccentDark,
                              [self, id] { if (self) self->BuyEgg(id); });
         LabelOf(b)->fontSize = 48;
-        wide->Add(b->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {id == 1 ? -210.0f : 210.0f, -210}, 0.75f));
+        wide->Add(b->gameObject(), ui::WideLayout::InRightHalf({id == 1 ? -210.0f : 210.0f, -210}, 0.75f));
     }
 
     // The seat menu.
     eng::GameObject* menu = Fill(w, "EggSeatMenu", page, {0, 0, 0, 0.6f});
     eggs.TakeTransform = Fill(w, "TakeTransform", menu)->transform();
     eggs.Middle = Panel(w, "Middle", menu, {0.5f, 0.4f}, {0.5f, 0.4f}, {0, 0}, {10, 10})->transform();
-    wide->Add(eggs.Middle->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -30}));
+    wide->Add(eggs.Middle->gameObject(), ui::WideLayout::InRightHalf({0, -30}));
     for (int i = 0; i < EggInventory::kSeats; ++i) {
         const float x = -330.0f + 330.0f * static_cast<float>(i);
         eng::Button* b = Btn(w, "SwapingCard(" + std::to_string(i) + ")", menu, std::to_string(i + 1), {0.5f, 0.72f}, {x, 0},
@@ -344,7 +344,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     }
     eng::Button* off = Btn(w, "OffTakeCard", menu, "X", {0.5f, 0.12f}, {0, 0}, {160, 110}, kAccentDark,
                            [self] { if (self) self->OffTakeCard(); });
-    wide->Add(off->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, -205}, 0.8f));
+    wide->Add(off->gameObject(), ui::WideLayout::InRightHalf({0, -205}, 0.8f));
     menu->SetActive(false);
     eggs.ItemCardMenu = menu;
 

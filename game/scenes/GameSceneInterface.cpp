@@ -241,10 +241,10 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     grid->constraintCount = 5;
     // In a landscape window: the squad on the left half, the others on the right.
     ui::WideLayout* wide = ui::WideLayout::On(squad);
-    wide->Add(squadTitle->transform()->parent()->gameObject(), ui::WideLayout::At({0.27f, 0.5f}, {0, 110}, 0.85f));
-    wide->Add(squadContent, ui::WideLayout::At({0.27f, 0.5f}, {0, -95}, 0.8f));
-    wide->Add(otherTitle->transform()->parent()->gameObject(), ui::WideLayout::At({0.73f, 0.5f}, {0, 110}, 0.85f));
-    wide->Add(others, ui::WideLayout::At({0.73f, 0.5f}, {0, -100}, 0.72f, eng::Vec2{1000, 492}));
+    wide->Add(squadTitle->transform()->parent()->gameObject(), ui::WideLayout::InLeftHalf({0, 110}, 0.85f));
+    wide->Add(squadContent, ui::WideLayout::InLeftHalf({0, -95}, 0.8f));
+    wide->Add(otherTitle->transform()->parent()->gameObject(), ui::WideLayout::InRightHalf({0, 110}, 0.85f));
+    wide->Add(others, ui::WideLayout::InRightHalf({0, -100}, 0.72f, eng::Vec2{1000, 492}));
     p.inventory->SquadContent = squadContent->transform();
     p.inventory->OtherContent = others->transform();
     p.inventory->CardPrefab = CardWidgetTemplate();

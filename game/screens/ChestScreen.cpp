@@ -49,7 +49,7 @@ ChestScreen* ChestScreen::Build(eng::World& w, eng::GameObject* page, eng::GameO
     eng::GameObject* fx = Panel(w, "ChestFX", panel, {0, 0}, {1, 1}, {0, 0}, {20, 20}, {1.0f, 0.75f, 0.2f, 0.45f});
     fx->transform()->SetSiblingIndex(0);
     // In a landscape window: at the right edge under the Settings button.
-    ui::WideLayout::On(page)->Add(panel, ui::WideLayout::At({0.9f, 0.5f}, {0, -60}, 0.68f));
+    ui::WideLayout::On(page)->Add(panel, ui::WideLayout::At({1.0f, 0.5f}, {-192, -60}, 0.68f));
     fx->GetComponent<eng::Image>()->raycastTarget = false;
     s->ChestFX = fx;
 

@@ -7,7 +7,7 @@
 // that turns back to portrait looks as it was built.
 //
 //   WideLayout* wide = WideLayout::On(page);
-//   wide->Add(seat, WideLayout::At({0.27f, 0.5f}, {-264, -58}, 0.8f));  // left half, 80 %
+//   wide->Add(seat, WideLayout::InLeftHalf({-264, -58}, 0.8f));         // 80 %
 //   wide->Add(board, {{0.5f, 0}, {0.5f, 1}, {0, -105}, eng::Vec2{1500, -230}});  // a stretched one
 //
 // The arrangement follows the page's own rect, checked in LateUpdate.
@@ -37,6 +37,16 @@ public:
     // A point anchor in the page, an offset from it and a scale.
     static Place At(eng::Vec2 anchor, eng::Vec2 offset, float scale = 1.0f, std::optional<eng::Vec2> size = {}) {
         return {anchor, anchor, offset, size, scale};
+    }
+
+    // The middle of a wide page's left or right half, as an offset from the
+    // page's centre: the halves stay whole and apart on a 4:3 page too.
+    static constexpr float kHalfCentre = 442.0f;
+    static Place InLeftHalf(eng::Vec2 offset, float scale = 1.0f, std::optional<eng::Vec2> size = {}) {
+        return At({0.5f, 0.5f}, {offset.x - kHalfCentre, offset.y}, scale, size);
+    }
+    static Place InRightHalf(eng::Vec2 offset, float scale = 1.0f, std::optional<eng::Vec2> size = {}) {
+        return At({0.5f, 0.5f}, {offset.x + kHalfCentre, offset.y}, scale, size);
     }
 
     // The page's arrangement, made on first use.
