@@ -21,20 +21,11 @@ import tempfile
 import threading
 import time
 
-TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+from driverlib import TIMEOUT_SCALE, check, fail
+
 BINARY = ""
 SERVER = ""
 WORK = tempfile.mkdtemp(prefix="dl_boot_")
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
 
 
 class Sntp:

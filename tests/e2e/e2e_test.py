@@ -20,9 +20,7 @@ import time
 # The PNG reader of the platform tests: Python's own zlib, independent of our encoder.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform"))
 from png_stats import read_png  # noqa: E402
-
-# Wall-clock guards scale with the build (sanitizer builds run slower); see tests/CMakeLists.txt.
-TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+from driverlib import TIMEOUT_SCALE, check, fail  # noqa: E402
 
 BINARY = ""
 WORK = tempfile.mkdtemp(prefix="dl_e2e_")
@@ -55,16 +53,6 @@ def drive(script, *extra, seed=7):
         except ValueError:
             fail(f"standard output holds a line that is not JSON: {line!r}\nstderr:\n{err}")
     return code, parsed, err
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
 
 
 def dumps(lines):

@@ -13,20 +13,9 @@ import subprocess
 import sys
 import tempfile
 
-# Wall-clock guards scale with the build (sanitizer builds run slower); see tests/CMakeLists.txt.
-TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+from driverlib import TIMEOUT_SCALE, check, fail, session_lines
 
 BINARY = ""
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
 
 
 def run(args, script=None, timeout=150):
@@ -50,13 +39,7 @@ def drive(script, *extra):
 
 def dumps(code, lines, err):
     """The dump lines of a driven session, which must have ended well."""
-    try:
-        parsed = [json.loads(line) for line in lines]
-    except ValueError:
-        fail(f"standard output holds a line that is not JSON:\n{lines}\nstderr:\n{err}")
-    errors = [line for line in parsed if "error" in line]
-    check(code == 0 and not errors, f"exit code {code}, errors {errors}\nstderr:\n{err[-3000:]}")
-    return [line for line in parsed if "ui" in line]
+    return [line for line in session_lines(code, "\n".join(lines), err) if "ui" in line]
 
 
 def drive_in(data, script):

@@ -5,30 +5,17 @@ across a restart, and a run's flight theme with the pause snapshot.
 
     audio_e2e.py PATH/TO/dragonlanes
 """
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+from driverlib import check, drive_game  # noqa: E402
 
 
 def drive(binary, home, script):
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
-    env["DRAGONLANES_SCENE"] = "game"
-    proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "5", "--lang", "en"], input=script,
-                          capture_output=True, text=True, env=env, timeout=100 * TIMEOUT_SCALE)
-    lines = [json.loads(line) for line in proc.stdout.splitlines()]
-    errors = [line for line in lines if "error" in line]
-    check(proc.returncode == 0 and not errors, f"exit {proc.returncode}, errors {errors}\n{proc.stderr[-2000:]}")
+    lines = drive_game(binary, home, script, 100, seed=5, extra=["--lang", "en"])
     return [line["audio"] for line in lines if "audio" in line]
 
 

@@ -6,36 +6,19 @@ kept across a restart of the program.
 
     missions_e2e.py PATH/TO/dragonlanes
 """
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+from driverlib import check, drive_game  # noqa: E402
 JOURNEY = 1  # the achievement that follows counter 2, the distance of all runs
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
 def drive(binary, home, script):
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
-    env["DRAGONLANES_SCENE"] = "game"  # the lobby's missions, not the way in
-    proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "7"], input=script,
-                          capture_output=True, text=True, env=env, timeout=280 * TIMEOUT_SCALE)
-    lines = [json.loads(line) for line in proc.stdout.splitlines()]
-    errors = [line for line in lines if "error" in line]
-    check(proc.returncode == 0 and not errors, f"exit {proc.returncode}, errors {errors}\n{proc.stderr[-3000:]}")
-    return [line for line in lines if "missions" in line]
+    # The game scene at once: the lobby's missions, not the way in.
+    return [line for line in drive_game(binary, home, script, 280) if "missions" in line]
 
 
 # One run from the lobby to its claim, the dragon left to fall on its own.

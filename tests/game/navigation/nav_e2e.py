@@ -6,41 +6,21 @@ from the pause and a `restart`.
 
     nav_e2e.py PATH/TO/dragonlanes
 """
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+from driverlib import check, drive_game  # noqa: E402
 
 RETURNING = ('record {"FirstStudy": true, "timeDayReward": 86400, "Review": true, "Energy": 10, "EnergyMax": 36, "Level": 12,'
              ' "needXp": 1260, "Xp": 0}')
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
 def drive(binary, home, lines):
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
-    env["DRAGONLANES_SCENE"] = "game"
     script = "\n".join(["advance 1", RETURNING, "restart", "advance 6"] + lines + ["quit", ""])
-    proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "7"], input=script,
-                          capture_output=True, text=True, env=env, timeout=150 * TIMEOUT_SCALE)
-    try:
-        out = [json.loads(line) for line in proc.stdout.splitlines()]
-    except ValueError:
-        fail(f"a line that is not JSON:\n{proc.stdout}\n{proc.stderr[-3000:]}")
-    errors = [line for line in out if "error" in line]
-    check(proc.returncode == 0 and not errors, f"exit {proc.returncode}, errors {errors}\n{proc.stderr[-3000:]}")
+    out = drive_game(binary, home, script, 150)
     return [line["nav"] for line in out if "nav" in line], [line for line in out if "ui" in line]
 
 

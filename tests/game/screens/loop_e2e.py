@@ -9,39 +9,18 @@ countdown end the run, see the results, claim them and land in the lobby
 with the level-up window; then start the program again in the same home and
 read the record back from the save.
 """
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-# Wall-clock guards scale with the build (sanitizer builds run slower); see tests/CMakeLists.txt.
-TIMEOUT_SCALE = float(os.environ.get("DL_TIMEOUT_SCALE", "1"))
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+from driverlib import check, drive_game  # noqa: E402
 
 
 def drive(binary, home, script):
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"))
-    env["DRAGONLANES_SCENE"] = "game"  # the lobby loop, not the way in
-    proc = subprocess.run([binary, "--headless", "--script", "-", "--seed", "7"], input=script,
-                          capture_output=True, text=True, env=env, timeout=240 * TIMEOUT_SCALE)
-    try:
-        lines = [json.loads(line) for line in proc.stdout.splitlines()]
-    except ValueError:
-        fail(f"a line that is not JSON:\n{proc.stdout}\n{proc.stderr[-3000:]}")
-    errors = [line for line in lines if "error" in line]
-    check(proc.returncode == 0 and not errors, f"exit {proc.returncode}, errors {errors}\n{proc.stderr[-3000:]}")
-    return [line for line in lines if "ui" in line]
+    # The game scene at once: the lobby loop, not the way in.
+    return [line for line in drive_game(binary, home, script, 240) if "ui" in line]
 
 
 def main():

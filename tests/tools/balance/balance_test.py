@@ -13,10 +13,8 @@ import subprocess
 import sys
 import tempfile
 
-
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+from driverlib import fail  # noqa: E402
 
 
 def run(tool, binary, out):
