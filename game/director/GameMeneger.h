@@ -61,6 +61,7 @@
 #include "game/record/DataPlayerTime.h"
 #include "game/record/SafeFloat.h"
 #include "game/record/SafeInt.h"
+#include "game/ui/PanelMeneger.h"
 
 namespace dl {
 
@@ -72,7 +73,6 @@ class MusicController;
 class CameraController;
 class TimeCycle;
 class AdsManeger;
-class PanelMeneger;
 class HeaderScreen;
 class DeathScreen;
 class ResultsScreen;
@@ -266,6 +266,10 @@ public:
     void ExitOnPlay();
     eng::Routine IEDEATHSLOW();   // the slow fall before the death panel
     void OpenDeathPanel();
+    // What the pause (PanelMeneger) means for the run: the in-run display off
+    // and the pause mix while paused; the normal mix once the countdown runs;
+    // the display back when the time runs again.
+    void PauseMoment(PanelMeneger::Moment moment);
 
     // ---- abilities (game/combat/Abilities.h does the work) ---------------------------------
     void SuperSpecialUse();        // the ability button

@@ -26,6 +26,23 @@ int GameMeneger::RunXp(float d) {
     return static_cast<int>(eng::RoundHalfEven(static_cast<double>(d) / static_cast<double>(kDistancePerXp)));
 }
 
+void GameMeneger::PauseMoment(PanelMeneger::Moment moment) {
+    using Moment = PanelMeneger::Moment;
+    if (moment == Moment::Resuming) {
+        if (musicController) musicController->NormalMix();
+        return;
+    }
+    const bool shown = moment == Moment::Resumed;
+    for (const auto& o : OffWhenDie)
+        if (o) o->SetActive(shown);
+    if (shown) {
+        // The run loop shows the ability button itself once the gauge is full.
+        if (SuperGame) SuperGame->SetActive(floatSupers > 1.0f);
+    } else if (musicController) {
+        musicController->PauseMix();
+    }
+}
+
 void GameMeneger::DeadDragonVoid() {
     DataPlayer* rec = Record();
     // 1. The continue price, red when the player can't pay it.

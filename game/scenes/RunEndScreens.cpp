@@ -125,7 +125,10 @@ void BuildPausePanel(eng::World& w, eng::GameObject* canvas, GameMeneger& gm, Pa
     countdown->label = Label(w, "WaitCountdown", wait, "3", {0.5f, 0.5f}, {0, 0}, {340, 340}, 220, Color::white);
     wait->SetActive(false);
 
-    panels.gm = &gm;
+    panels.onMoment = [g = eng::Ref<GameMeneger>(&gm)](PanelMeneger::Moment m) {
+        if (g) g->PauseMoment(m);
+    };
+    panels.inRun = [g = eng::Ref<GameMeneger>(&gm)] { return g && g->spawnobjects; };
     panels.PausePanel = pause;
     panels.waitpan = wait;
     panels.Blur = gm.Blur;

@@ -4,8 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/WindowStack.h"
-#include "game/audio/MusicController.h"
-#include "game/director/GameMeneger.h"
 #include "game/persistence/SaveLib.h"
 
 namespace dl {
@@ -17,7 +15,6 @@ void Show(const eng::Ref<eng::GameObject>& o, bool on) {
 } // namespace
 
 void PanelMeneger::PauseActive(bool active) {
-    GameMeneger* g = gm.get();
     if (active) {
         if (resuming_) {
             StopCoroutine(resume_);
@@ -29,11 +26,9 @@ void PanelMeneger::PauseActive(bool active) {
         if (!paused_) scaleBeforePause_ = eng::Time::timeScale();
         paused_ = true;
         eng::Time::SetTimeScale(0.0f);
-        if (g)
-            for (const auto& o : g->OffWhenDie) Show(o, false);
         Show(Blur, true);
         Show(PausePanel, true);
-        if (g && g->musicController) g->musicController->PauseMix();
+        if (onMoment) onMoment(Moment::Paused);
         SaveLib::SaveNow();  // a paused run may well be closed
         return;
     }
@@ -42,7 +37,7 @@ void PanelMeneger::PauseActive(bool active) {
     resume_ = StartCoroutine(IEPAUSEOFF());
     Show(Blur, false);
     Show(PausePanel, false);
-    if (g && g->musicController) g->musicController->NormalMix();
+    if (onMoment) onMoment(Moment::Resuming);
 }
 
 eng::Routine PanelMeneger::IEPAUSEOFF() {
@@ -52,11 +47,7 @@ eng::Routine PanelMeneger::IEPAUSEOFF() {
     resuming_ = false;
     paused_ = false;
     eng::Time::SetTimeScale(scaleBeforePause_);
-    if (GameMeneger* g = gm.get()) {
-        for (const auto& o : g->OffWhenDie) Show(o, true);
-        // The run loop shows the ability button itself once the gauge is full.
-        Show(g->SuperGame, g->floatSupers > 1.0f);
-    }
+    if (onMoment) onMoment(Moment::Resumed);
 }
 
 void PanelMeneger::ClosePause() {
@@ -75,8 +66,7 @@ void PanelMeneger::Register(eng::WindowStack& stack) {
 }
 
 void PanelMeneger::OnApplicationPause(bool pause) {
-    GameMeneger* g = gm.get();
-    if (pause && g && g->spawnobjects) PauseActive(true);
+    if (pause && inRun && inRun()) PauseActive(true);
 }
 
 } // namespace dl

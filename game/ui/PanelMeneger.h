@@ -6,7 +6,9 @@
 // canvas's window stack like every other (Register).
 //
 //   auto* panels = canvas->AddComponent<dl::PanelMeneger>();
-//   panels->gm = director;  director->panelMeneger = panels;     // editor references
+//   director->panelMeneger = panels;                              // editor references
+//   panels->onMoment = [director](PanelMeneger::Moment m) { director->PauseMoment(m); };
+//   panels->inRun = [director] { return director->spawnobjects; };
 //   panels->PausePanel = pausePanel;  panels->waitpan = countdown;  panels->Blur = blur;
 //   panels->PauseActive(true);    // the pause button: time stops, the pause panel shows
 //   panels->PauseActive(false);   // resume: 3 s of real time on `waitpan`, then time runs
@@ -14,6 +16,9 @@
 // The resume countdown is a routine of this component on real time (the game
 // time is still stopped while it runs). Pausing again during the countdown
 // cancels it, so a countdown never restarts the time under an open pause panel.
+// What the pause means for the run (its display, the mix) is the director's:
+// the pause tells it each moment through onMoment.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,13 +34,18 @@ class WindowStack;
 
 namespace dl {
 
-class GameMeneger;
-
 class PanelMeneger : public eng::Component {
 public:
     static constexpr double kResumeCountdown = 3.0;  // seconds of real time
 
-    eng::Ref<GameMeneger> gm;
+    enum class Moment {
+        Paused,     // the time stopped and the pause panel shows
+        Resuming,   // the panel closed; the countdown runs
+        Resumed,    // the countdown ended; the time runs again
+    };
+    std::function<void(Moment)> onMoment;
+    // Whether a run is going: going to the background pauses only a run.
+    std::function<bool()> inRun;
     eng::Ref<eng::GameObject> PausePanel, Blur, waitpan;
     eng::Ref<eng::CanvasGroup> menuGroup, ControlGroup, StartGameGroup;
     eng::Ref<eng::PageView> sp;
