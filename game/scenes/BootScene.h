@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+#include "game/director/StudioLinks.h"
+
 namespace eng {
 class SceneManager;
 class World;
@@ -25,12 +27,7 @@ struct BootSceneOptions {
     int freshLanguage = -1;    // a new player's language (0 Russian, 1 English); -1: the device's
     float introSeconds = 3.0f;
     std::string autoName;      // the bot's name for a new player (--autoplay); empty: the player types one
-    std::map<std::string, std::string> links{
-        {"support", "https://dragonlanes.example/support"},
-        {"privacy", "https://dragonlanes.example/privacy"},
-        {"terms", "https://dragonlanes.example/terms"},
-        {"store", "https://dragonlanes.example/download"},
-    };
+    std::map<std::string, std::string> links = StudioLinks();
 };
 
 inline constexpr int kBootSceneIndex = 0;

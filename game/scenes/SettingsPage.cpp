@@ -4,6 +4,7 @@
 #include "engine/ui/WindowStack.h"
 #include "game/audio/MusicController.h"
 #include "game/director/GameMeneger.h"
+#include "game/director/StudioLinks.h"
 #include "game/localization/LangManager.h"
 #include "game/screens/SettingsScreen.h"
 
@@ -22,6 +23,10 @@ void BuildSettingsPage(eng::World& w, SceneParts& p) {
     };
     s->onSfx = [g](float f) {
         if (MusicController* m = g ? g->musicController.get() : nullptr) m->VolumeSFX(f);
+    };
+    s->onLink = [](const std::string& name) {
+        const auto& links = StudioLinks();
+        if (auto it = links.find(name); it != links.end()) GameMeneger::OpenURL(it->second);
     };
     s->onLanguage = [](int l) {
         if (LangManager* lang = LangManager::langManager) lang->SwitchLanguage(l);

@@ -23,7 +23,10 @@ namespace {
 using eng::Color;
 using namespace dl::ui;
 
-enum Row : int { kSettings = 43, kSounds = 44, kMusic = 45, kGraphics = 46, kInversion = 47, kCopyId = 92, kAllSound = 350 };
+enum Row : int {
+    kSettings = 43, kSounds = 44, kMusic = 45, kGraphics = 46, kInversion = 47, kSupport = 48, kPrivacy = 49, kTerms = 50,
+    kCopyId = 92, kAllSound = 350
+};
 
 // A slider the player drags: a track, its fill and a handle.
 eng::Slider* VolumeSlider(eng::World& w, const char* name, eng::GameObject* parent, float y) {
@@ -109,7 +112,7 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
                                       eng::WindowStack* stack, eng::GameObject* menu) {
     auto* s = host->AddComponent<SettingsScreen>();
     eng::Ref<SettingsScreen> self(s);
-    eng::GameObject* window = ModalWindow(w, "SettingsWindow", canvas, {960, 1300});
+    eng::GameObject* window = ModalWindow(w, "SettingsWindow", canvas, {1000, 1560});
     s->Window = window;
     Bind(Label(w, "SettingsTitle", window, "", {0.5f, 1}, {0, -90}, {700, 110}, 64, kGold), kSettings);
     Btn(w, "CloseSettings", window, "X", {1, 1}, {-70, -70}, {110, 110}, kAccentDark,
@@ -117,8 +120,8 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
             if (o) o->SetActive(false);
         });
 
-    RowLabel(w, window, "GraphicsLabel", kGraphics, 0.82f);
-    eng::Button* graphics = Btn(w, "ButtonGraphisc", window, "", {0.5f, 0.82f}, {200, 0}, {360, 110}, kAccentDark,
+    RowLabel(w, window, "GraphicsLabel", kGraphics, 0.8385f);
+    eng::Button* graphics = Btn(w, "ButtonGraphisc", window, "", {0.5f, 0.8385f}, {200, 0}, {360, 110}, kAccentDark,
                                 [self] {
                                     if (self) self->ButtonGraphisc();
                                 });
@@ -126,8 +129,8 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
     s->GraphText->gameObject()->name = "GraphText";
 
     // The master switch: a two-position slider and the button showing its state.
-    RowLabel(w, window, "SoundSwitchLabel", kAllSound, 0.71f);
-    eng::GameObject* master = Panel(w, "SoundSwitch", window, {0.5f, 0.71f}, {0.5f, 0.71f}, {40, 0}, {150, 56},
+    RowLabel(w, window, "SoundSwitchLabel", kAllSound, 0.749f);
+    eng::GameObject* master = Panel(w, "SoundSwitch", window, {0.5f, 0.749f}, {0.5f, 0.749f}, {40, 0}, {150, 56},
                                     {0, 0, 0, 0.55f});
     eng::GameObject* lit = Fill(w, "Fill", master, kGold);
     lit->GetComponent<eng::Image>()->raycastTarget = false;
@@ -150,20 +153,20 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
     s->soundManager = sound;
 
     // The volume labels sit left of their sliders, narrower than the rows above.
-    RowLabel(w, window, "MusicLabel", kMusic, 0.60f)->rectTransform()->sizeDelta = {260, 90};
-    s->yumus = VolumeSlider(w, "yumus", window, 0.60f);
+    RowLabel(w, window, "MusicLabel", kMusic, 0.658f)->rectTransform()->sizeDelta = {260, 90};
+    s->yumus = VolumeSlider(w, "yumus", window, 0.658f);
     s->yumus->onValueChanged.AddListener([self](float f) {
         if (self) self->MusicChange(f);
     });
-    RowLabel(w, window, "SoundsLabel", kSounds, 0.50f)->rectTransform()->sizeDelta = {260, 90};
-    s->yusfx = VolumeSlider(w, "yusfx", window, 0.50f);
+    RowLabel(w, window, "SoundsLabel", kSounds, 0.578f)->rectTransform()->sizeDelta = {260, 90};
+    s->yusfx = VolumeSlider(w, "yusfx", window, 0.578f);
     s->yusfx->onValueChanged.AddListener([self](float f) {
         if (self) self->SFXChange(f);
     });
 
-    eng::Text* inversion = RowLabel(w, window, "InversionLabel", kInversion, 0.39f);
+    eng::Text* inversion = RowLabel(w, window, "InversionLabel", kInversion, 0.492f);
     inversion->rectTransform()->sizeDelta = {420, 110};
-    eng::Button* invert = Btn(w, "ButtonInversion", window, "", {0.5f, 0.39f}, {260, 0}, {120, 110}, Color::white,
+    eng::Button* invert = Btn(w, "ButtonInversion", window, "", {0.5f, 0.492f}, {260, 0}, {120, 110}, Color::white,
                               [self] {
                                   if (self) self->ButtonInversion();
                               });
@@ -171,7 +174,7 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
 
     // The language: each name in its own language, so a player lost in the
     // other one still finds theirs.
-    eng::GameObject* lang = Panel(w, "LanguageDropdown", window, {0.5f, 0.28f}, {0.5f, 0.28f}, {0, 0}, {520, 110},
+    eng::GameObject* lang = Panel(w, "LanguageDropdown", window, {0.5f, 0.407f}, {0.5f, 0.407f}, {0, 0}, {520, 110},
                                   kAccentDark);
     auto* dropdown = lang->AddComponent<eng::Dropdown>();
     dropdown->captionText = Label(w, "Label", lang, "", {0.5f, 0.5f}, {0, 0}, {500, 100}, 44);
@@ -183,11 +186,30 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
     });
     s->LanguageDropdown = dropdown;
 
-    s->IdText = Label(w, "IdText", window, "", {0.5f, 0.17f}, {0, 0}, {880, 70}, 30, {0.8f, 0.8f, 0.9f, 1});
-    eng::Button* copy = Btn(w, "CopyID", window, "", {0.5f, 0.08f}, {0, 0}, {420, 100}, kAccentDark, [self] {
+    s->IdText = Label(w, "IdText", window, "", {0.5f, 0.322f}, {0, 0}, {880, 70}, 30, {0.8f, 0.8f, 0.9f, 1});
+    eng::Button* copy = Btn(w, "CopyID", window, "", {0.5f, 0.251f}, {0, 0}, {420, 100}, kAccentDark, [self] {
         if (self) self->CopyID();
     });
     Bind(LabelOf(copy), kCopyId);
+
+    // The studio's pages: support and terms of use side by side, the privacy
+    // policy (the longest name) under them.
+    struct Link {
+        const char* name;
+        int row;
+        eng::Vec2 at, size;
+    };
+    const Link links[] = {{"support", kSupport, {-255, 265}, {480, 100}},
+                          {"terms", kTerms, {255, 265}, {480, 100}},
+                          {"privacy", kPrivacy, {0, 140}, {640, 100}}};
+    for (const Link& l : links) {
+        eng::Button* b = Btn(w, std::string("OpenLink(") + l.name + ")", window, "", {0.5f, 0.0f}, l.at, l.size,
+                             kAccentDark, [self, name = std::string(l.name)] {
+                                 if (self && self->onLink) self->onLink(name);
+                             });
+        Bind(LabelOf(b), l.row);
+        LabelOf(b)->fontSize = 34;
+    }
 
     if (stack)
         stack->Register(window, {"SettingsWindow", true, {}, [o = eng::Ref<eng::GameObject>(window)] {

@@ -16,6 +16,7 @@
 // with the picture controlds (green: normal, red: inverted), LanguageDropdown,
 // IdText and CopyID.
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -49,6 +50,7 @@ public:
     // The volumes reach the mixer, the language the language manager, through the parent.
     std::function<void(float)> onMusic, onSfx;
     std::function<void(int)> onLanguage;
+    std::function<void(const std::string&)> onLink;  // "support", "privacy" or "terms"
 
     static SettingsScreen* Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
                                  eng::WindowStack* stack, eng::GameObject* menu);

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WindowStack.h"
+#include "game/director/StudioLinks.h"
 #include "game/scenes/LobbyNav.h"
 #include "tests/game/scenes/SceneFixture.h"
 
@@ -22,6 +23,18 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
 bool Inside(const eng::Rect& in, const eng::Rect& out) {
     return in.x >= out.x && in.y >= out.y && in.x + in.width <= out.x + out.width && in.y + in.height <= out.y + out.height;
 }
+
+struct RecordingPlatform : eng::PlatformServices {
+    std::vector<std::string> opened;
+    bool OpenURL(std::string_view url) override {
+        opened.emplace_back(url);
+        return true;
+    }
+    std::string GetClipboardText() override { return {}; }
+    void SetClipboardText(std::string_view) override {}
+    std::string Language() override { return "en"; }
+    std::string Version() override { return "0.0.0"; }
+};
 
 class LobbyNav : public SceneFixture {
 protected:
@@ -61,6 +74,16 @@ TEST_F(LobbyNav, MapButtonStandsBesidePlayOnItsPageAtBothWindowShapes) {
     }
 }
 
+TEST_F(LobbyNav, TheSettingsLinksOpenTheStudiosPages) {
+    Tap("OpenSettings");
+    Advance(0.7);
+    RecordingPlatform platform;
+    eng::ServiceScope scope(eng::ServiceSlots{.platform = &platform});
+    for (const char* link : {"support", "terms", "privacy"}) Tap(std::string("OpenLink(") + link + ")");
+    const auto& links = dl::StudioLinks();
+    EXPECT_EQ(platform.opened, (std::vector<std::string>{links.at("support"), links.at("terms"), links.at("privacy")}));
+}
+
 TEST_F(LobbyNav, OnePlayOnTheLobby) {
     int plays = 0;
     for (eng::Text* t : world->FindObjectsOfType<eng::Text>())
@@ -95,18 +118,6 @@ TEST_F(LobbyNav, MapWindowCoversTheLobbyAndItsPagesAreReachedByArrowsAndDrags) {
     EXPECT_FALSE(Visible("LoactionPan"));
     EXPECT_TRUE(Visible("ShowLocationMap"));
 }
-
-struct RecordingPlatform : eng::PlatformServices {
-    std::vector<std::string> opened;
-    bool OpenURL(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-    std::string GetClipboardText() override { return {}; }
-    void SetClipboardText(std::string_view) override {}
-    std::string Language() override { return "en"; }
-    std::string Version() override { return "0.0.0"; }
-};
 
 TEST(Links, OnlyAWellFormedHttpsAddressReachesThePlatform) {
     struct Case {
