@@ -199,8 +199,8 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
         int row;
         eng::Vec2 at, size;
     };
-    const Link links[] = {{"support", kSupport, {-255, 265}, {480, 100}},
-                          {"terms", kTerms, {255, 265}, {480, 100}},
+    const Link links[] = {{"support", kSupport, {-240, 265}, {460, 100}},
+                          {"terms", kTerms, {240, 265}, {460, 100}},
                           {"privacy", kPrivacy, {0, 140}, {640, 100}}};
     for (const Link& l : links) {
         eng::Button* b = Btn(w, std::string("OpenLink(") + l.name + ")", window, "", {0.5f, 0.0f}, l.at, l.size,
