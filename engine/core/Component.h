@@ -88,13 +88,15 @@ public:
     // Calls fn after delay, then every rate seconds, until stopped.
     RoutineHandle InvokeRepeating(std::function<void()> fn, float delay, float rate);
 
-    // Life cycle; all optional.
+    // Life cycle; all optional. The base FixedUpdate, Update and LateUpdate do
+    // nothing and say so: after its first call the frame loop stops calling a
+    // component whose type leaves one of them out (an override never calls them).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { quietPhases_ |= 1u; }
+    virtual void Update() { quietPhases_ |= 2u; }
+    virtual void LateUpdate() { quietPhases_ |= 4u; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -125,7 +127,8 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
-    std::uint32_t frameSlot_ = 0;   // index in the world's per-frame list + 1 (0: none)
+    std::uint8_t quietPhases_ = 0;  // bit per frame phase whose call is the empty base one
+    std::uint32_t frameSlot_[3] = {0, 0, 0};  // index in the world's FixedUpdate/Update/LateUpdate list + 1 (0: none)
     std::uint32_t bucket_ = 0;      // per-type registry
     std::uint32_t bucketSlot_ = 0;
     std::vector<RoutineTask*> routines_;

@@ -47,7 +47,10 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, 
     t->parent_ = old->parent_;
     t->children_ = std::move(old->children_);
     old->children_.clear();
-    for (Transform* child : t->children_) child->parent_ = t;
+    for (Transform* child : t->children_) {
+        child->parent_ = t;
+        child->Invalidate();
+    }
     std::vector<Transform*>& siblings = t->parent_ ? t->parent_->children_ : world_->roots_;
     for (Transform*& s : siblings)
         if (s == old) s = t;

@@ -73,13 +73,6 @@ float Angle(const Vec3& from, const Vec3& to) {
     return std::acos(c) * kRad2Deg;
 }
 
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
-    const Vec3 to = target - current;
-    const float d2 = glm::dot(to, to);
-    if (d2 == 0.0f || (maxDelta >= 0.0f && d2 <= maxDelta * maxDelta)) return target;
-    return current + to / std::sqrt(d2) * maxDelta;
-}
-
 Vec2 MoveTowards(const Vec2& current, const Vec2& target, float maxDelta) {
     const Vec2 to = target - current;
     const float d2 = glm::dot(to, to);

@@ -118,7 +118,13 @@ inline Vec3 Normalized(const Vec3& v) {
 float Angle(const Vec3& from, const Vec3& to);
 
 // Moves current toward target along the straight line by at most maxDelta.
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
+// Inline: every moving object calls it each physics step.
+inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
+    const Vec3 to = target - current;
+    const float d2 = glm::dot(to, to);
+    if (d2 == 0.0f || (maxDelta >= 0.0f && d2 <= maxDelta * maxDelta)) return target;
+    return current + to / std::sqrt(d2) * maxDelta;
+}
 Vec2 MoveTowards(const Vec2& current, const Vec2& target, float maxDelta);
 // The vector form of SmoothDamp; maxSpeed caps the length of the step.
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt,

@@ -66,7 +66,10 @@ Bounds SphereCollider::worldBounds() const {
         const Vec3 a = AbsScale(s);
         r = radius * std::max(a.x, std::max(a.y, a.z));
     } else {
-        c = worldCenter();
+        // A centred sphere under parents that only move sits at its object's
+        // position, which the transform keeps between moves (the same numbers
+        // as transforming the origin).
+        c = center == Vec3(0.0f) && t->parent()->TranslatesOnly() ? t->position() : worldCenter();
         r = worldRadius();
     }
     return {c - Vec3(r), c + Vec3(r)};
@@ -179,18 +182,23 @@ void PhysicsWorld::Step() {
         colliders_[k]->physicsSlot_ = static_cast<std::uint32_t>(k + 1);
     }
 
-    // 3. pairs touching now
+    // 3. pairs touching now. Only layers that collide are swept against each
+    // other: the track's many obstacles and pickups never test one another,
+    // only against the dragon and the shots. Each layer's list keeps the
+    // sweep order, so two lists merge in one pass.
     scratch_.clear();
-    for (std::size_t k = 0; k < sweep_.size(); ++k) {
-        const Entry& a = entries_[sweep_[k].second];
-        for (std::size_t m = k + 1; m < sweep_.size() && sweep_[m].first <= a.hi; ++m) {
-            const Entry& b = entries_[sweep_[m].second];
-            if (!Touching(a, b)) continue;
-            ObjectId ia = a.collider->instanceId(), ib = b.collider->instanceId();
-            if (ib.index < ia.index) std::swap(ia, ib);
-            const std::uint64_t key = (static_cast<std::uint64_t>(ia.index) << 32) | ib.index;
-            scratch_.push_back(Pair{key, ia, ib, a.collider->isTrigger || b.collider->isTrigger});
-        }
+    std::uint32_t present = 0;
+    for (auto& list : byLayer_) list.clear();
+    for (const auto& [lo, index] : sweep_) {
+        const int layer = entries_[index].layer;
+        byLayer_[layer].push_back(index);
+        present |= 1u << layer;
+    }
+    for (int la = 0; la < 32; ++la) {
+        if (!((present >> la) & 1u)) continue;
+        const std::uint32_t partners = matrix_[la] & present & ~((1u << la) - 1u);  // la itself and above
+        for (int lb = la; lb < 32; ++lb)
+            if ((partners >> lb) & 1u) SweepLayers(byLayer_[la], byLayer_[lb], la == lb);
     }
     std::sort(scratch_.begin(), scratch_.end());
 
@@ -231,6 +239,36 @@ void PhysicsWorld::Step() {
         b = ColliderOf(e.b);
         if (!a || !b) continue;
         Deliver(*b, *a, e.trigger, e.enter);
+    }
+}
+
+void PhysicsWorld::TestPair(const Entry& a, const Entry& b) {
+    if (!Touching(a, b)) return;
+    ObjectId ia = a.collider->instanceId(), ib = b.collider->instanceId();
+    if (ib.index < ia.index) std::swap(ia, ib);
+    const std::uint64_t key = (static_cast<std::uint64_t>(ia.index) << 32) | ib.index;
+    scratch_.push_back(Pair{key, ia, ib, a.collider->isTrigger || b.collider->isTrigger});
+}
+
+void PhysicsWorld::SweepLayers(const std::vector<std::uint32_t>& as, const std::vector<std::uint32_t>& bs, bool same) {
+    if (same) {
+        for (std::size_t k = 0; k < as.size(); ++k) {
+            const Entry& a = entries_[as[k]];
+            for (std::size_t m = k + 1; m < as.size() && entries_[as[m]].lo <= a.hi; ++m) TestPair(a, entries_[as[m]]);
+        }
+        return;
+    }
+    // Two sorted lists: the one whose next entry starts first tests the other
+    // list's entries from there on that start before it ends.
+    std::size_t i = 0, j = 0;
+    while (i < as.size() && j < bs.size()) {
+        if (entries_[as[i]].lo <= entries_[bs[j]].lo) {
+            const Entry& a = entries_[as[i++]];
+            for (std::size_t m = j; m < bs.size() && entries_[bs[m]].lo <= a.hi; ++m) TestPair(a, entries_[bs[m]]);
+        } else {
+            const Entry& b = entries_[bs[j++]];
+            for (std::size_t m = i; m < as.size() && entries_[as[m]].lo <= b.hi; ++m) TestPair(b, entries_[as[m]]);
+        }
     }
 }
 

@@ -25,7 +25,9 @@
 // Shapes: boxes are tested by their world-space bounding box (a rotated box
 // is enclosed by its axis-aligned bounds), spheres exactly, sphere against
 // box by the closest point of the box's bounds. Broad phase: sort and sweep
-// along the axis with the widest spread; a few thousand colliders are cheap.
+// along the axis with the widest spread, each pair of colliding layers on its
+// own (colliders on layers that ignore each other are never compared); a few
+// thousand colliders are cheap.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -145,6 +147,9 @@ private:
         bool operator<(const Pair& o) const { return key < o.key; }
     };
     bool Touching(const Entry& a, const Entry& b) const;
+    void TestPair(const Entry& a, const Entry& b);
+    // The touching pairs between two layers' lists (or within one), both in sweep order.
+    void SweepLayers(const std::vector<std::uint32_t>& as, const std::vector<std::uint32_t>& bs, bool same);
     void Deliver(Collider& self, Collider& other, bool trigger, bool enter);
 
     World* world_;
@@ -152,6 +157,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Entry> entries_;
     std::vector<std::pair<float, std::uint32_t>> sweep_;
+    std::vector<std::uint32_t> byLayer_[32];  // entry indices of each layer, in sweep order
     std::vector<Pair> contacts_;  // sorted
     std::vector<Pair> scratch_;
     struct Event {

@@ -20,22 +20,46 @@ Mat4 Transform::localMatrix() const {
     return m;
 }
 
+void Transform::Invalidate() {
+    if (!kept_) return;  // nothing kept here, so nothing below either
+    kept_ = 0;
+    for (Transform* c : children_) c->Invalidate();
+}
+
 Mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    if (kept_ & kKeptMatrix) return keptMatrix_;
+    keptMatrix_ = localMatrix();
+    // Under an identity parent (the containers that objects are spawned into)
+    // the product would give the same numbers.
+    if (parent_ && !parent_->HasIdentityMatrix()) keptMatrix_ = parent_->localToWorldMatrix() * keptMatrix_;
+    kept_ |= kKeptMatrix | (keptMatrix_ == Mat4(1.0f) ? kIdentityValue : 0);
+    return keptMatrix_;
+}
+
+bool Transform::HasIdentityMatrix() const {
+    if (!(kept_ & kKeptMatrix)) localToWorldMatrix();
+    return kept_ & kIdentityValue;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 bool Transform::TranslatesOnly() const {
-    for (const Transform* t = this; t; t = t->parent_)
-        if (t->localRotation_ != Quat(1.0f, 0.0f, 0.0f, 0.0f) || t->localScale_ != Vec3(1.0f)) return false;
-    return true;
+    if (!(kept_ & kKeptTranslatesOnly)) {
+        // The parent is asked first, so it keeps a value whenever this node does.
+        const bool above = !parent_ || parent_->TranslatesOnly();
+        const bool only = above && localRotation_ == Quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == Vec3(1.0f);
+        kept_ |= kKeptTranslatesOnly | (only ? kTranslatesOnlyValue : 0);
+    }
+    return kept_ & kTranslatesOnlyValue;
 }
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    if (parent_->TranslatesOnly()) return parent_->position() + localPosition_;
-    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+    if (kept_ & kKeptPosition) return keptPosition_;
+    if (parent_->TranslatesOnly()) keptPosition_ = parent_->position() + localPosition_;
+    else keptPosition_ = Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+    kept_ |= kKeptPosition;
+    return keptPosition_;
 }
 
 void Transform::SetPosition(const Vec3& p) {

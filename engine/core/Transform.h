@@ -14,7 +14,9 @@
 // RectTransform) replaces it through AddComponent<Subclass>() and keeps its
 // place, children and Refs. Rotations are quaternions; Euler angles are
 // degrees applied about Z, then X, then Y. World values are computed from the
-// parent chain on demand.
+// parent chain on demand and kept until this transform or an ancestor changes
+// (a change clears the kept values of its whole subtree, stopping at nodes that
+// hold none), so objects that do not move cost no matrix products.
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -102,16 +104,30 @@ public:
     // Bumped on every local change; lets caches (render, UI layout) notice moves.
     std::uint64_t version() const { return version_; }
 
+    // No rotation and a scale of 1 here and in every parent: positions then
+    // only add up, and the matrices give the very same numbers.
+    bool TranslatesOnly() const;
+
 protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    // No rotation and a scale of 1 here and in every parent: positions then
-    // only add up, and the matrices give the very same numbers.
-    bool TranslatesOnly() const;
     friend class GameObject;
     friend class World;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        Invalidate();
+    }
+    // Drops the kept world values here and below.
+    void Invalidate();
+    enum Kept : std::uint8_t {
+        kKeptTranslatesOnly = 1,
+        kKeptPosition = 2,
+        kKeptMatrix = 4,
+        kTranslatesOnlyValue = 8,  // with kKeptTranslatesOnly
+        kIdentityValue = 16,       // with kKeptMatrix: the world matrix is the identity
+    };
+    bool HasIdentityMatrix() const;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -119,6 +135,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    // World values kept from the last computation (the Kept bits say which).
+    // A node keeps something only while its parent does.
+    mutable std::uint8_t kept_ = 0;
+    mutable Vec3 keptPosition_{0.0f};
+    mutable Mat4 keptMatrix_{1.0f};
 };
 
 } // namespace eng

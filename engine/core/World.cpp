@@ -192,6 +192,7 @@ void World::DestroyTree(GameObject* root) {
         auto& sib = rt->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), rt), sib.end());
         rt->parent_ = nullptr;
+        rt->Invalidate();
     } else {
         RemoveRoot(rt);
     }
@@ -305,10 +306,11 @@ void World::Register(Component* c, std::type_index type) {
     c->bucket_ = b;
     c->bucketSlot_ = static_cast<std::uint32_t>(buckets_[b]->items.size());
     buckets_[b]->items.push_back(c);
-    if (c->WantsFrameCalls()) {
-        frameList_.push_back(c);
-        c->frameSlot_ = static_cast<std::uint32_t>(frameList_.size());
-    }
+    if (c->WantsFrameCalls())
+        for (int phase = 0; phase < 3; ++phase) {
+            frameList_[phase].push_back(c);
+            c->frameSlot_[phase] = static_cast<std::uint32_t>(frameList_[phase].size());
+        }
 }
 
 void World::Unregister(Component* c) {
@@ -322,11 +324,12 @@ void World::Unregister(Component* c) {
         }
     }
     c->bucket_ = ~0u;
-    if (c->frameSlot_) {
-        frameList_[c->frameSlot_ - 1] = nullptr;
-        ++frameListHoles_;
-        c->frameSlot_ = 0;
-    }
+    for (int phase = 0; phase < 3; ++phase)
+        if (c->frameSlot_[phase]) {
+            frameList_[phase][c->frameSlot_[phase] - 1] = nullptr;
+            ++frameListHoles_[phase];
+            c->frameSlot_[phase] = 0;
+        }
 }
 
 const std::vector<World::TypeBucket*>& World::MatchingBuckets(std::type_index type,
@@ -507,6 +510,27 @@ void World::SetApplicationPaused(bool paused) {
 
 // ---- the frame ------------------------------------------------------------------------------------
 
+template <int Phase>
+void World::RunPhase(const char* what) {
+    std::vector<Component*>& list = frameList_[Phase];
+    ++iterating_;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->live_) continue;
+        Guarded(c, what, [c] {
+            if constexpr (Phase == 0) c->FixedUpdate();
+            else if constexpr (Phase == 1) c->Update();
+            else c->LateUpdate();
+        });
+        if ((c->quietPhases_ >> Phase) & 1u && c->frameSlot_[Phase]) {
+            list[c->frameSlot_[Phase] - 1] = nullptr;  // the type has no such method
+            ++frameListHoles_[Phase];
+            c->frameSlot_[Phase] = 0;
+        }
+    }
+    --iterating_;
+}
+
 void World::FixedStep() {
     const double fdt = time_.fixedDeltaTime;
     time_.fixedTime += fdt;
@@ -517,12 +541,7 @@ void World::FixedStep() {
     time_.inFixedTimeStep = true;
 
     RunStarts();
-    ++iterating_;
-    for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {
-        Component* c = frameList_[i];
-        if (c && c->started_ && c->live_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    }
-    --iterating_;
+    RunPhase<0>("FixedUpdate");
     physics_.Step();
     routines_.RunFixedPhase();
 
@@ -577,24 +596,14 @@ void World::Frame(double realDt) {
 
     // 4-5. Start, Update
     RunStarts();
-    ++iterating_;
-    for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {
-        Component* c = frameList_[i];
-        if (c && c->started_ && c->live_) Guarded(c, "Update", [&] { c->Update(); });
-    }
-    --iterating_;
+    RunPhase<1>("Update");
     RunHooks(FramePhase::AfterUpdate);
 
     // 6. routines on frames, seconds and conditions
     routines_.RunFramePhase();
 
     // 7. LateUpdate
-    ++iterating_;
-    for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {
-        Component* c = frameList_[i];
-        if (c && c->started_ && c->live_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
-    --iterating_;
+    RunPhase<2>("LateUpdate");
     RunHooks(FramePhase::AfterLateUpdate);
 
     // 8. render
@@ -667,16 +676,20 @@ void World::ProcessDestroys() {
 }
 
 void World::Compact() {
-    if (frameListHoles_ == 0 || iterating_ > 0) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < frameList_.size(); ++r) {
-        Component* c = frameList_[r];
-        if (!c) continue;
-        frameList_[w++] = c;
-        c->frameSlot_ = static_cast<std::uint32_t>(w);
+    if (iterating_ > 0) return;
+    for (int phase = 0; phase < 3; ++phase) {
+        if (frameListHoles_[phase] == 0) continue;
+        std::vector<Component*>& list = frameList_[phase];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            Component* c = list[r];
+            if (!c) continue;
+            list[w++] = c;
+            c->frameSlot_[phase] = static_cast<std::uint32_t>(w);
+        }
+        list.resize(w);
+        frameListHoles_[phase] = 0;
     }
-    frameList_.resize(w);
-    frameListHoles_ = 0;
 }
 
 // ---- free functions ------------------------------------------------------------------------------

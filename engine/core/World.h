@@ -258,6 +258,10 @@ private:
     void RunStarts();
     void RunHooks(FramePhase phase);
     void FixedStep();
+    // Calls the phase's method (0 FixedUpdate, 1 Update, 2 LateUpdate) on every
+    // started live component of its list; one that turns out not to have it leaves the list.
+    template <int Phase>
+    void RunPhase(const char* what);
     void ProcessDestroys();
     void Compact();
     void AddRoot(Transform* t);
@@ -276,8 +280,9 @@ private:
     std::vector<GameObject*> objects_;               // live objects (owned below)
     std::vector<std::unique_ptr<GameObject>> owned_; // parallel to objects_
     std::vector<Transform*> roots_;
-    std::vector<Component*> frameList_;              // per-frame calls, creation order; nullptr = gone
-    std::size_t frameListHoles_ = 0;
+    // FixedUpdate, Update and LateUpdate calls, creation order; nullptr = gone.
+    std::vector<Component*> frameList_[3];
+    std::size_t frameListHoles_[3] = {0, 0, 0};
     std::vector<ObjectId> startQueue_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<std::unique_ptr<Object>> graveyard_;

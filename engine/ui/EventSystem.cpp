@@ -161,6 +161,15 @@ std::vector<GameObject*> EventSystem::FindAll(std::string_view nameOrPath) {
     std::vector<GameObject*> out;
     if (nameOrPath.empty()) return out;
     std::vector<Canvas*> canvases = Canvas::RootCanvasesTopFirst(W());
+    if (nameOrPath.find('/') == std::string_view::npos) {
+        // A plain name (the usual case): one string comparison a node.
+        for (Canvas* c : canvases)
+            Walk(c->transform(), [&](Transform* t) {
+                if (t->gameObject()->name == nameOrPath) out.push_back(t->gameObject());
+                return true;
+            });
+        return out;
+    }
     for (Canvas* c : canvases)
         Walk(c->transform(), [&](Transform* t) {
             if (Matches(t->gameObject(), nameOrPath)) out.push_back(t->gameObject());

@@ -47,6 +47,10 @@ void RectTransform::Layout(Frame& frame, Rect& own) const {
     Frame parentFrame{};
     Rect pr{};
     if (RectTransform* p = parentRect()) p->Layout(parentFrame, pr);
+    LayoutUnder(parentFrame, pr, frame, own);
+}
+
+void RectTransform::LayoutUnder(const Frame& parentFrame, const Rect& pr, Frame& frame, Rect& own) const {
     const Vec2 span = (anchorMax - anchorMin) * pr.size();
     const Vec2 size = span + sizeDelta;
     own = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
@@ -81,11 +85,7 @@ Rect RectTransform::worldRect() const {
     return Rect::MinMax(glm::min(a, b), glm::max(a, b));
 }
 
-Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
-    const Frame f = canvasFrame();
-    const Vec2 s{f.scale.x != 0.0f ? f.scale.x : 1e-6f, f.scale.y != 0.0f ? f.scale.y : 1e-6f};
-    return (canvasPoint - f.offset) / s;
-}
+Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const { return canvasFrame().ToLocal(canvasPoint); }
 
 Vec2 RectTransform::LocalToCanvas(Vec2 localPoint) const { return canvasFrame().Apply(localPoint); }
 

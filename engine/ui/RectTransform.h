@@ -101,13 +101,22 @@ public:
         Vec2 offset{0.0f};
         Vec2 scale{1.0f};
         Vec2 Apply(Vec2 p) const { return offset + scale * p; }
+        // The inverse map (a zero scale counts as a tiny one).
+        Vec2 ToLocal(Vec2 canvasPoint) const {
+            const Vec2 s{scale.x != 0.0f ? scale.x : 1e-6f, scale.y != 0.0f ? scale.y : 1e-6f};
+            return (canvasPoint - offset) / s;
+        }
     };
     Frame canvasFrame() const;
+    // The canvas frame and the own rect in one walk up the parents.
+    void Layout(Frame& frame, Rect& own) const;
+    // The same one level down, for a widget whose parent's frame and rect
+    // (pr) are known: no walk. Not for the root of a canvas.
+    void LayoutUnder(const Frame& parentFrame, const Rect& pr, Frame& frame, Rect& own) const;
 
 private:
     // The root canvas's own rect, when this is the root of a canvas.
     bool IsCanvasRoot(Rect& out) const;
-    void Layout(Frame& frame, Rect& own) const;
 };
 
 } // namespace eng

@@ -28,13 +28,22 @@ RectTransform* ScrollRect::View() const {
 void ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
     RectTransform* v = View();
     RectTransform* c = content;
-    view = v ? v->rect() : Rect{};
+    // The view's layout is walked once and serves the content (usually its
+    // child) and both corners: this runs every frame for every list.
+    RectTransform::Frame viewFrame;
+    view = Rect{};
+    if (v) v->Layout(viewFrame, view);
     if (!c || !v) {
         contentBounds = view;
         return;
     }
-    const Rect world = c->worldRect();
-    const Vec2 a = v->CanvasToLocal(world.min()), b = v->CanvasToLocal(world.max());
+    RectTransform::Frame contentFrame;
+    Rect own;
+    if (c->parentRect() == v) c->LayoutUnder(viewFrame, view, contentFrame, own);
+    else c->Layout(contentFrame, own);
+    const Vec2 wa = contentFrame.Apply(own.min()), wb = contentFrame.Apply(own.max());
+    const Rect world = Rect::MinMax(glm::min(wa, wb), glm::max(wa, wb));
+    const Vec2 a = viewFrame.ToLocal(world.min()), b = viewFrame.ToLocal(world.max());
     contentBounds = Rect::MinMax(glm::min(a, b), glm::max(a, b));
     // Content smaller than the view is treated as view-sized, grown about the
     // content's pivot, so it rests where its pivot puts it.

@@ -27,6 +27,7 @@
 #include "game/progression/ShopOffers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace dl {
@@ -64,19 +65,24 @@ float AutoPilot::LaneX(int lane) const {
 // What a spawned object is does not change while it lives; the lookup of its
 // components is made once per object.
 const AutoPilot::Seen& AutoPilot::Classify(const eng::GameObject& o) const {
+    // Kept by the object's slot; a slot reused by a newer object (another
+    // generation) is looked at afresh.
     const eng::ObjectId id = o.instanceId();
-    const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
-    auto [it, fresh] = seen_.try_emplace(key);
-    if (fresh) {
+    if (id.index >= seen_.size()) seen_.resize(std::max<std::size_t>(id.index + 1, seen_.size() * 2));
+    Seen& seen = seen_[id.index];
+    if (!seen.known || seen.generation != id.generation) {
+        seen = Seen{};
+        seen.known = true;
+        seen.generation = id.generation;
         const eng::Collider* c = o.GetComponentInChildren<eng::Collider>();
-        it->second.obstacle = (c ? c->gameObject()->layer : o.layer) == CombatLayers::Obstacle;
-        if (!it->second.obstacle) {
+        seen.obstacle = (c ? c->gameObject()->layer : o.layer) == CombatLayers::Obstacle;
+        if (!seen.obstacle) {
             const Bullet* b = o.GetComponent<Bullet>();
-            it->second.shot = b && b->fraction == Fraction::Enemys;
-            if (!it->second.shot) it->second.up = o.GetComponentInChildren<PowerUpObject>();
+            seen.shot = b && b->fraction == Fraction::Enemys;
+            if (!seen.shot) seen.up = o.GetComponentInChildren<PowerUpObject>();
         }
     }
-    return it->second;
+    return seen;
 }
 
 // A crystal counts 1, a power-up 3. The rocket lifts the rocks ahead to its
@@ -102,8 +108,20 @@ AutoPilot::Decision AutoPilot::Decide() const {
     const float seenDepth = std::max({dangerDepth, shotDepth, skill.collectSkill > 0.0f ? crystalDepth : 0.0f});
     const float dragonZ = p->transform()->position().z;
 
-    std::vector<LaneView> view(static_cast<std::size_t>(lanes + 1));
-    std::vector<float> laneX(static_cast<std::size_t>(lanes + 1));
+    // The track has five lanes: their views live on the stack.
+    constexpr int kInlineLanes = 8;
+    std::array<LaneView, kInlineLanes + 1> viewInline{};
+    std::array<float, kInlineLanes + 1> laneXInline{};
+    std::vector<LaneView> viewHeap;
+    std::vector<float> laneXHeap;
+    LaneView* view = viewInline.data();
+    float* laneX = laneXInline.data();
+    if (lanes > kInlineLanes) {
+        viewHeap.resize(static_cast<std::size_t>(lanes + 1));
+        laneXHeap.resize(static_cast<std::size_t>(lanes + 1));
+        view = viewHeap.data();
+        laneX = laneXHeap.data();
+    }
     for (int i = 1; i <= lanes; ++i) laneX[static_cast<std::size_t>(i)] = LaneX(i);
     eng::Transform* container = GameMeneger::ParentObjects.get();
     if (container) {

@@ -61,7 +61,7 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -168,6 +168,8 @@ private:
     bool Press(int key);   // eng::Key as int: through the touch area's input code
     float LaneX(int lane) const;
     struct Seen {
+        std::uint32_t generation = 0;
+        bool known = false;
         bool obstacle = false;
         bool shot = false;  // an enemy's
         const PowerUpObject* up = nullptr;
@@ -190,7 +192,7 @@ private:
     double needSince_ = -1.0;     // game time: when the move now wanted was first seen
     int plannedLane_ = 0;         // the lane a move under way is heading for (0: none)
     eng::Random rng_;             // the skill's draws (wrong lanes)
-    mutable std::unordered_map<std::uint64_t, Seen> seen_;  // spawned objects by instance id
+    mutable std::vector<Seen> seen_;  // spawned objects by their instance slot
 };
 
 } // namespace dl

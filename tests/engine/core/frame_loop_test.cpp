@@ -91,6 +91,47 @@ TEST(FrameLoop, PhasesRunInOrder) {
                            "routine:end"}));
 }
 
+namespace {
+// Each overrides some of the per-frame calls; the loop drops a type from the
+// phases it leaves out, and must keep calling the ones it has, in order.
+class FixedOnly : public Component {
+public:
+    Events* log = nullptr;
+    void FixedUpdate() override { log->push_back(name() + ".Fixed"); }
+};
+class UpdateOnly : public Component {
+public:
+    Events* log = nullptr;
+    void Update() override { log->push_back(name() + ".Update"); }
+};
+class LateToo : public UpdateOnly {  // a subclass adds LateUpdate
+public:
+    void LateUpdate() override { log->push_back(name() + ".Late"); }
+};
+} // namespace
+
+TEST(FrameLoop, TypesWithoutAPhaseLeaveItAndTheRestKeepTheirOrder) {
+    Events log;
+    World world;
+    world.CreateObject("a")->AddComponent<FixedOnly>()->log = &log;
+    world.CreateObject("b")->AddComponent<UpdateOnly>()->log = &log;
+    world.CreateObject("c")->AddComponent<LateToo>()->log = &log;
+    world.CreateObject("d")->AddComponent<FixedOnly>()->log = &log;
+    const Events frame{"a.Fixed", "d.Fixed", "b.Update", "c.Update", "c.Late"};
+    for (int i = 0; i < 3; ++i) {
+        log.clear();
+        world.Frame(0.02);
+        EXPECT_EQ(log, frame) << "frame " << i;
+    }
+    // One that arrives later, and one that goes, after the phases were sorted out.
+    world.CreateObject("e")->AddComponent<LateToo>()->log = &log;
+    world.Destroy(world.Find("d"));
+    world.Frame(0.02);
+    log.clear();
+    world.Frame(0.02);
+    EXPECT_EQ(log, (Events{"a.Fixed", "b.Update", "c.Update", "e.Update", "c.Late", "e.Late"}));
+}
+
 TEST(FrameLoop, ComponentCreatedDuringUpdateStartsNextFrame) {
     Events log; // outlives the world: teardown still logs
     World world;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
@@ -277,6 +280,59 @@ TEST(Objects, TransformHierarchy) {
     EXPECT_NEAR(glm::distance(e->transform()->position(), Vec3(0, 0, -2)), 0.0f, 1e-4f);
     e->transform()->Translate({0, 0, 2}, Space::World);
     EXPECT_NEAR(glm::distance(e->transform()->position(), Vec3(0, 0, 0)), 0.0f, 1e-4f);
+}
+
+// World values are kept between changes: every change anywhere up the chain
+// must show in the leaf's position and matrix at once.
+TEST(Objects, KeptWorldValuesFollowEveryChangeAboveAndBelow) {
+    World world;
+    GameObject* root = world.CreateObject("Root");
+    GameObject* mid = world.CreateObject("Mid", root->transform());
+    GameObject* leaf = world.CreateObject("Leaf", mid->transform());
+    GameObject* other = world.CreateObject("Other");
+    leaf->transform()->SetLocalPosition({1, 2, 3});
+    auto expected = [&] {  // the chain multiplied out, from the local values alone
+        Mat4 m(1.0f);
+        std::vector<const Transform*> chain;
+        for (const Transform* t = leaf->transform(); t; t = t->parent()) chain.push_back(t);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->localMatrix();
+        return m;
+    };
+    auto check = [&](const char* step) {
+        const Mat4 m = expected();
+        for (int col = 0; col < 4; ++col)
+            EXPECT_NEAR(glm::length(leaf->transform()->localToWorldMatrix()[col] - m[col]), 0.0f, 1e-4f) << step;
+        EXPECT_NEAR(glm::distance(leaf->transform()->position(), Vec3(m[3])), 0.0f, 1e-4f) << step;
+        EXPECT_NEAR(glm::distance(leaf->transform()->TransformPoint({0, 0, 1}), Vec3(m * Vec4(0, 0, 1, 1))), 0.0f, 1e-4f)
+            << step;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"as built", [] {}},
+        {"root moved", [&] { root->transform()->SetPosition({10, 0, 0}); }},
+        {"root turned", [&] { root->transform()->SetLocalRotation(Euler({0, 90, 0})); }},
+        {"mid scaled", [&] { mid->transform()->SetLocalScale({2, 2, 2}); }},
+        {"root back to identity", [&] {
+             root->transform()->SetLocalPosition({0, 0, 0});
+             root->transform()->SetLocalRotation(QuatIdentity());
+         }},
+        {"mid only moves", [&] { mid->transform()->SetLocalScale({1, 1, 1}); }},
+        {"mid under another parent", [&] {
+             other->transform()->SetPosition({0, 5, 0});
+             mid->transform()->SetParent(other->transform(), false);
+         }},
+        {"the new parent moved", [&] { other->transform()->SetPosition({0, -5, 7}); }},
+        {"mid's transform replaced", [&] { mid->AddComponent<RectLike>(); }},
+        {"the replacement moved", [&] { mid->transform()->SetLocalPosition({3, 0, 0}); }},
+        {"leaf itself moved", [&] { leaf->transform()->SetPosition({4, 4, 4}); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        check(s.step);
+        check(s.step);  // a second read comes from what was kept
+    }
 }
 
 TEST(Objects, TransformSubclassReplacesTheTransformInPlace) {

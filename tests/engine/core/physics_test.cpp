@@ -209,3 +209,41 @@ TEST(Physics, OverlapSphereHonoursTheLayerMask) {
     EXPECT_EQ(s.world.physics().OverlapSphere({0, 0, 0}, 3.0f, 1u << 1).size(), 1u);
     EXPECT_EQ(s.world.physics().OverlapSphere({0, 0, 0}, 1.0f).size(), 1u);
 }
+
+// Only layers that meet are compared: pairs inside a colliding layer, across
+// two that collide, and none across or inside ignored ones, however many pile up.
+TEST(Physics, EveryPairOfMeetingLayersIsFoundAndNoOther) {
+    Scene s;
+    s.world.physics().IgnoreLayerCollision(1, 3);
+    s.world.physics().IgnoreLayerCollision(3, 3);
+    s.world.physics().IgnoreLayerCollision(2, 2);
+    // Overlapping stacks along z on layers 1, 2 and 3, interleaved in sweep order.
+    int n = 0;
+    for (int k = 0; k < 4; ++k)
+        for (int layer = 1; layer <= 3; ++layer)
+            s.Box("L" + std::to_string(layer) + "_" + std::to_string(n++), {0, 0, k * 0.3f + layer * 0.05f}, Vec3(1), true,
+                  layer);
+    s.Step();
+    // 4 per layer: 1-1 gives 6 pairs, 1-2 16, 2-3 16; 1-3, 2-2 and 3-3 none.
+    EXPECT_EQ(s.world.physics().contactCount(), 6u + 16u + 16u);
+    EXPECT_EQ(CountOf(s.log, "L1_0.TriggerEnter:L3_2"), 0);
+    EXPECT_EQ(CountOf(s.log, "L2_1.TriggerEnter:L2_4"), 0);
+    EXPECT_EQ(CountOf(s.log, "L1_0.TriggerEnter:L1_3"), 1);
+    EXPECT_EQ(CountOf(s.log, "L3_11.TriggerEnter:L2_1"), 1);
+}
+
+// A centred sphere under a parent that only moves (as pickups sit in the
+// track's container) follows the parent's moves.
+TEST(Physics, SphereUnderAMovingParentFollowsIt) {
+    Scene s;
+    GameObject* container = s.world.CreateObject("Container");
+    GameObject* ball = s.Ball("ball", {0, 0, 0}, 0.5f, true);
+    ball->transform()->SetParent(container->transform(), false);
+    ball->transform()->SetLocalPosition({0, 0, 20});
+    s.Box("wall", {0, 0, 0});
+    s.Step();
+    EXPECT_TRUE(Only(s.log, {"ball.Trigger"}).empty());
+    container->transform()->SetPosition({0, 0, -19.6f});
+    s.Step();
+    EXPECT_EQ(Only(s.log, {"ball.Trigger"}), (Events{"ball.TriggerEnter:wall"}));
+}
