@@ -420,12 +420,17 @@ void AutoPilot::InFlight() {
     }
     Count();
     // A booster bought in the shop goes on at the run-start offer.
-    if (!boosterUsed_ && Shown(gm->Stg))
-        for (const char* b : {"S1", "S2", "S3"})
-            if (Tap(b)) {
+    // A button is up only while its count is above 0: a hidden one is not
+    // looked for in the interface at all.
+    if (!boosterUsed_ && Shown(gm->Stg)) {
+        const std::pair<const char*, const eng::Ref<eng::GameObject>*> boosters[] = {
+            {"S1", &gm->S1}, {"S2", &gm->S2}, {"S3", &gm->S3}};
+        for (const auto& [name, button] : boosters)
+            if (Shown(*button) && Tap(name)) {
                 boosterUsed_ = true;
                 break;
             }
+    }
     if (Shown(gm->DiePanel())) {
         OnDeathPanel();
         return;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Services.h"
@@ -58,12 +60,27 @@ std::vector<P> StarPoints(int points, float r0, float r1, float cx = 0.5f, float
     return out;
 }
 
+// Whether the icons registered now are painted: not for a world that draws
+// nothing. The names registered blank, to paint when a drawing world asks.
+bool g_paint = true;
+std::set<std::string>& Blanks() {
+    static std::set<std::string> names;
+    return names;
+}
+
 // 4 × 4 samples a pixel, layers painted back to front.
 void Register(const std::string& name, const std::vector<Layer>& layers) {
     eng::TextureLibrary& lib = eng::Services::graphics().textures;
-    if (lib.Find(name)) return;
+    const bool blank = Blanks().count(name) > 0;
+    if (lib.Find(name) && !(blank && g_paint)) return;
     auto t = std::make_shared<eng::Texture>(name, kIconPixels, kIconPixels);
     t->Fill(Color::clear);
+    if (!g_paint) {
+        Blanks().insert(name);
+        lib.Set(t);
+        return;
+    }
+    Blanks().erase(name);
     constexpr int kSamples = 4;
     for (int py = 0; py < kIconPixels; ++py)
         for (int px = 0; px < kIconPixels; ++px) {
@@ -222,7 +239,8 @@ void Marks() {
 
 }  // namespace
 
-void EnsureIcons() {
+void EnsureIcons(const eng::World& world) {
+    g_paint = !world.visualsIdle();
     Crystal();
     Energy();
     AdMark();
@@ -249,8 +267,9 @@ std::string RewardIcon(int kind) {
     return "icon_star";
 }
 
-void EnsureBackdrop(const std::string& name, eng::Color rim) {
+void EnsureBackdrop(const eng::World& world, const std::string& name, eng::Color rim) {
     if (name.empty()) return;
+    g_paint = !world.visualsIdle();
     Register(name, {{Disc(0.5f, 0.5f, 0.49f), rim},
                     {Disc(0.5f, 0.5f, 0.43f), {0.1f, 0.09f, 0.16f, 1}},
                     {Disc(0.5f, 0.5f, 0.36f), {rim.r * 0.35f, rim.g * 0.35f, rim.b * 0.35f, 1}}});
