@@ -42,6 +42,18 @@ std::string TempFile(const char* name, const char* extension = ".png") {
     return (fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + extension)).string();
 }
 
+// A camera looking at the origin (mid-screen) from the front and above, and
+// the sun straight down.
+eng::Light* OverheadSunScene(eng::World& scene) {
+    auto* cam = scene.CreateObject("Camera");
+    cam->transform()->SetPosition({0, 8, -6});
+    cam->transform()->LookAt(Vec3(0, 0, 0));
+    cam->AddComponent<eng::Camera>();
+    auto* sun = scene.CreateObject("Sun")->AddComponent<eng::Light>();
+    sun->transform()->SetRotation(eng::Euler(90, 0, 0));
+    return sun;
+}
+
 class SdlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -277,11 +289,7 @@ TEST_F(SdlRenderTest, TheSunCastsShadowsWhenThePresetHasThem) {
     eng::World scene;
     host_->Detach(world_);
     host_->Attach(scene);
-    auto* cam = scene.CreateObject("Camera");
-    cam->transform()->SetPosition({0, 8, -6});
-    cam->transform()->LookAt(Vec3(0, 0, 0));
-    cam->AddComponent<eng::Camera>();
-    scene.CreateObject("Sun")->AddComponent<eng::Light>()->transform()->SetRotation(eng::Euler(90, 0, 0));
+    OverheadSunScene(scene);
     for (auto [size, y] : {std::pair{Vec3(20, 0.2f, 20), 0.0f}, std::pair{Vec3(2, 2, 2), 3.0f}}) {
         auto* o = scene.CreateObject("Block");
         o->transform()->SetPosition({0, y, 0});
@@ -310,13 +318,7 @@ TEST_F(SdlRenderTest, APointLightBrightensTheFloorWithAndWithoutShadows) {
     eng::World scene;
     host_->Detach(world_);
     host_->Attach(scene);
-    auto* cam = scene.CreateObject("Camera");
-    cam->transform()->SetPosition({0, 8, -6});
-    cam->transform()->LookAt(Vec3(0, 0, 0));
-    cam->AddComponent<eng::Camera>();
-    auto* sun = scene.CreateObject("Sun")->AddComponent<eng::Light>();
-    sun->transform()->SetRotation(eng::Euler(90, 0, 0));
-    sun->intensity = 0.2f;
+    OverheadSunScene(scene)->intensity = 0.2f;
     auto* floor = scene.CreateObject("Floor");
     floor->AddComponent<eng::MeshRenderer>()->mesh =
         std::make_shared<eng::Mesh>(dl::content::MakeBox({20, 0.2f, 20}, Color::white));
