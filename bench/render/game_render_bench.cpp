@@ -6,6 +6,11 @@
 // run itself spawns (rocks, borders, crystals, enemies and their shots).
 //
 //   bench_render_game [--frames N] [--window WxH] [--location 0|1|2] [--effects 0|1] [--screenshot FILE]
+//                     [--fixed-step 0|1]
+//
+// --fixed-step 1 advances the game by 1/60 s a frame whatever the frame
+// took, so two builds fly the same run and their screenshots compare; the
+// measured rate then no longer moves the world faster on slow frames.
 //
 // Prints one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, M meshes, P particles)".
 // The CPU seconds count Mesa's rasteriser threads too: on a busy machine the
@@ -69,7 +74,7 @@ void HoldTheRun(eng::World& world, int frame, bool effects) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 600, width = 540, height = 960, location = 0, effects = 1;
+    int frames = 600, width = 540, height = 960, location = 0, effects = 1, fixedStep = 0;
     std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
         else if (flag == "--location") location = std::atoi(value.c_str());
         else if (flag == "--effects") effects = std::atoi(value.c_str());  // 0: only what the run spawns
         else if (flag == "--screenshot") screenshot = value;
+        else if (flag == "--fixed-step") fixedStep = std::atoi(value.c_str());
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
@@ -108,11 +114,24 @@ int main(int argc, char** argv) {
         eng::SceneManager scenes(world);
         dl::RegisterGameScene(scenes, {});
         scenes.LoadScene(dl::kGameSceneIndex);
-        host->Run(world, 150);  // the opening sequence and its frame-rate probe
+        auto runFrame = [&] {
+            if (!fixedStep) return host->RunFrame(world);
+            host->PumpEvents(world);
+            host->BeginFrame();
+            world.Frame(1.0 / 60.0);
+            host->Present();
+        };
+        // The opening sequence and its frame-rate probe, until Play takes a tap
+        // (it takes longer in frames when they come faster or at a fixed step).
         std::string why;
-        if (!eng::EventSystem::current()->TapByName("StartGame", &why)) {
-            std::fprintf(stderr, "can't start a run: %s\n", why.c_str());
-            return 1;
+        int opening = 0;
+        for (;; ++opening) {
+            runFrame();
+            if (opening >= 150 && eng::EventSystem::current()->TapByName("StartGame", &why)) break;
+            if (opening > 1800) {
+                std::fprintf(stderr, "can't start a run: %s\n", why.c_str());
+                return 1;
+            }
         }
         eng::Graphics& g = eng::Services::graphics();
         int frame = 0;
@@ -123,7 +142,7 @@ int main(int argc, char** argv) {
                 dl::SettingsScreen::ApplyGraphicsLevel(1);
                 g.quality.vSyncCount = 0;
                 g.quality.targetFrameRate = -1;
-                host->RunFrame(world);
+                runFrame();
             }
         };
         step(600);  // take-off, then the track fills at speed

@@ -79,7 +79,8 @@ public:
     RenderTargetDesc target;
     float time = 0.0f;  // seconds since start-up
     // Draws the colour target through material (shader pass 0) into a
-    // temporary target of the same description, then copies it back.
+    // temporary target of the same description, then copies it back; an
+    // overlay shader (Shader.h) is drawn over the target directly.
     virtual void Blit(const Material& material) = 0;
 };
 

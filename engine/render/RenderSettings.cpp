@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -25,6 +26,20 @@ float RenderSettings::FogFactor(float distance) const {
         }
     }
     return 1.0f;
+}
+
+Vec4 RenderSettings::FogCoefficients() const {
+    constexpr float kLog2e = 1.4426950408889634f;
+    if (!fog) return {1.0f, 0.0f, 0.0f, 0.0f};
+    switch (fogMode) {
+        case FogMode::Linear: {
+            const float span = std::max(fogEndDistance - fogStartDistance, 1e-4f);
+            return {fogEndDistance / span, 1.0f / span, 0.0f, 0.0f};
+        }
+        case FogMode::Exponential: return {1.0f, 0.0f, fogDensity * kLog2e, 0.0f};
+        case FogMode::ExponentialSquared: return {1.0f, 0.0f, 0.0f, fogDensity * fogDensity * kLog2e};
+    }
+    return {1.0f, 0.0f, 0.0f, 0.0f};
 }
 
 } // namespace eng

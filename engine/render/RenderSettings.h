@@ -49,6 +49,9 @@ struct RenderSettings {
     Color SkyBottom() const;
     // Fog factor (1 = clear, 0 = all fog) at a view distance, per fogMode.
     float FogFactor(float distance) const;
+    // The same factor as one branch-free formula for shaders, whatever the
+    // mode: clamp(x - y d, 0, 1) * exp2(-(z + w d) d) gives FogFactor(d).
+    Vec4 FogCoefficients() const;
 };
 
 } // namespace eng

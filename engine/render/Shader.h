@@ -28,6 +28,12 @@
 // plus one uniform per material property with the property's name: float ->
 // float, int -> int, colour and vector -> vec4, matrix -> mat4, texture ->
 // sampler2D. Properties the shader does not declare are ignored.
+//
+// A shader registered with `overlay` set only adds to the picture: its
+// FragColor is laid over the target by its alpha (rgb × a + target × (1 − a),
+// the target's alpha kept), drawn straight into the target. It gets no
+// _MainTex, and it saves the renderer a copy of the whole target — a full
+// screen of work on a software rasteriser.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +44,7 @@ struct ShaderSource {
     std::string name;
     std::string fragment;  // GLSL 330 core fragment stage (empty for built-ins)
     bool builtin = false;
+    bool overlay = false;  // blended over the target instead of replacing it (above)
 };
 
 namespace Shader {

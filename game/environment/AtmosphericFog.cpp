@@ -31,15 +31,17 @@ const FogIds& Ids() {
     return ids;
 }
 
-// The fog, in the engine's full-screen contract (Shader.h). Positions are
-// rebuilt from the depth target: the inverse projection gives the point in
-// view space (OpenGL's, looking down -Z), and the camera-to-world matrix of
-// the engine's camera (looking down +Z) takes it to the world once Z is
+// The fog, in the engine's full-screen contract (Shader.h), as an overlay:
+// it writes the fog's colour with the fog's amount as alpha, and the
+// renderer lays that over the picture (mix(scene, fog colour, amount)), so
+// the picture itself is neither read nor copied back. Positions are rebuilt
+// from the depth target: the inverse projection gives the point in view
+// space (OpenGL's, looking down -Z), and the camera-to-world matrix of the
+// engine's camera (looking down +Z) takes it to the world once Z is
 // mirrored back.
 const char* const kFogGlsl = R"(#version 330 core
 in vec2 vUV;
 out vec4 FragColor;
-uniform sampler2D _MainTex;
 uniform sampler2D _CameraDepthTexture;
 uniform mat4 _CameraInverseProjection;
 uniform mat4 _InverseView;
@@ -65,38 +67,33 @@ float heightFade(float y, float endY, float power) {
 }
 
 void main() {
-  vec4 scene = texture(_MainTex, vUV);
-  float depth = texture(_CameraDepthTexture, vUV).r;
-  bool sky = depth >= 0.99999;
-  vec4 v = _CameraInverseProjection * vec4(vUV * 2.0 - 1.0, (sky ? 1.0 : depth) * 2.0 - 1.0, 1.0);
+  // The pass covers the target pixel for pixel: fetch, don't filter. Every
+  // choice below is a select, not a branch: a software rasteriser pays
+  // dearly for control flow that differs between neighbouring pixels.
+  float depth = texelFetch(_CameraDepthTexture, ivec2(gl_FragCoord.xy), 0).r;
+  float sky = step(0.99999, depth);
+  vec4 v = _CameraInverseProjection * vec4(vUV * 2.0 - 1.0, mix(depth, 1.0, sky) * 2.0 - 1.0, 1.0);
   vec3 view = v.xyz / v.w;
   vec3 world = (_InverseView * vec4(view.x, view.y, -view.z, 1.0)).xyz;
   vec3 eye = _InverseView[3].xyz;
   vec3 dir = normalize(world - eye);
+  float heightOn = float(_UseHeightFog == 1);
 
-  float fog;
-  if (sky) {
-    // How much of the fog lies over the sky; with height fog it thins upward.
-    fog = _SkyAlpha;
-    if (_UseHeightFog == 1) fog *= 1.0 - smoothstep(0.0, 0.5, dir.y);
-  } else {
-    float base = clamp(1.0 - exp(-length(view) * _FogDensity), 0.0, 1.0);
-    fog = pow(base, max(_FogDensityPower, 1e-3));
-    if (_UseHeightFog == 1) {
-      fog *= heightFade(world.y, _FogHeightEnd, _FogHeightPower);
-      // A low layer hugging the ground, thicker close to the camera.
-      if (_ExtraFogHeightEnd > _FogHeightStart) {
-        float ground = heightFade(world.y, _ExtraFogHeightEnd, _ExtraFogHeightPower) * sqrt(base);
-        fog = 1.0 - (1.0 - fog) * (1.0 - ground);
-      }
-    }
-  }
+  // Over the sky: how much of the fog lies there; with height fog it thins upward.
+  float skyFog = _SkyAlpha * (1.0 - heightOn * smoothstep(0.0, 0.5, dir.y));
+  // Over the ground: the distance, then the height (with the low layer).
+  float base = clamp(1.0 - exp(-length(view) * _FogDensity), 0.0, 1.0);
+  float fog = pow(base, max(_FogDensityPower, 1e-3));
+  float high = fog * heightFade(world.y, _FogHeightEnd, _FogHeightPower);
+  float ground = heightFade(world.y, _ExtraFogHeightEnd, _ExtraFogHeightPower) * sqrt(base);
+  high = mix(high, 1.0 - (1.0 - high) * (1.0 - ground), float(_ExtraFogHeightEnd > _FogHeightStart));
+  fog = mix(mix(fog, high, heightOn), skyFog, sky);
 
   // Looking into the light, the haze takes the sun's colour.
   float toSun = max(dot(dir, -normalize(_SunDirection.xyz)), 0.0);
   float glow = clamp(_DirectionalIntesity * pow(toSun, max(_DirectionalPower, 1e-3)), 0.0, 1.0);
   vec3 fogColor = mix(_Color.rgb, _SunColor.rgb, glow);
-  FragColor = vec4(mix(scene.rgb, fogColor, clamp(fog, 0.0, 1.0)), scene.a);
+  FragColor = vec4(fogColor, clamp(fog, 0.0, 1.0));
 }
 )";
 
@@ -105,7 +102,7 @@ void main() {
 const char* AtmosphericFogShaderSource() { return kFogGlsl; }
 
 void RegisterAtmosphericFogShader(eng::ShaderLibrary& library) {
-    library.Register({kAtmosphericFogShader, kFogGlsl, false});
+    library.Register({kAtmosphericFogShader, kFogGlsl, false, true});
 }
 
 AtmosphericFogRenderFeature::CustomRenderPass::CustomRenderPass() {

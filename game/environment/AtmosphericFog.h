@@ -14,8 +14,9 @@
 // Each frame it takes the camera's colour target as `source`, and when it
 // has a material (the shader was registered) and settings it sets every
 // property of Settings under its shader name (table below) plus
-// "_InverseView" (camera-to-world) and "_SunDirection", then draws the
-// target through the material into `tempTexture` and back. Without the
+// "_InverseView" (camera-to-world) and "_SunDirection", then blits the
+// material over the target (the shader is an overlay: the renderer needs no
+// `tempTexture` for it, which stays described for custom ones). Without the
 // shader the pass does nothing (it looks again each frame, so registering
 // the shader later turns it on).
 //
@@ -34,7 +35,9 @@
 //   directionalIntesity   1                          "_DirectionalIntesity"
 //   directionalPower      1                          "_DirectionalPower"
 //
-// The shader's formula (its GLSL is AtmosphericFogShaderSource()):
+// The shader is an overlay (Shader.h): it gives the fog's colour and amount,
+// and the renderer lays them over the picture. Its formula (its GLSL is
+// AtmosphericFogShaderSource()):
 //   distance fog  f = (1 − exp(−d × fogDensity)) ^ fogDensityPower, d the view distance;
 //   sky           f = skyAlpha (fading upward when height fog is on);
 //   height fog    f × h, h = (1 − clamp((y − start) / (end − start))) ^ fogHeightPower,
@@ -52,7 +55,8 @@ namespace dl {
 
 inline constexpr const char* kAtmosphericFogShader = "Vesk/AtmosphericFog";
 
-// GLSL 330 fragment stage of "Vesk/AtmosphericFog" (the engine's full-screen contract).
+// GLSL 330 fragment stage of "Vesk/AtmosphericFog" (the engine's full-screen
+// contract; registered as an overlay).
 const char* AtmosphericFogShaderSource();
 void RegisterAtmosphericFogShader(eng::ShaderLibrary& library);
 

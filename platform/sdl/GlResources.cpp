@@ -123,12 +123,13 @@ GlTarget::~GlTarget() { Release(); }
 
 void GlTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorFbo_) glDeleteFramebuffers(1, &colorFbo_);
     if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteTextures(1, &depth_);
     if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
     if (msColor_) glDeleteRenderbuffers(1, &msColor_);
     if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
-    fbo_ = color_ = depth_ = msFbo_ = msColor_ = msDepth_ = 0;
+    fbo_ = colorFbo_ = color_ = depth_ = msFbo_ = msColor_ = msDepth_ = 0;
     width_ = height_ = 0;
 }
 
@@ -163,6 +164,12 @@ bool GlTarget::Ensure(int width, int height, bool depth, int samples, bool linea
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
     }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && depth) {  // for passes that draw into the colour while they read the depth
+        glGenFramebuffers(1, &colorFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
 
     if (ok && samples > 0) {
         glGenFramebuffers(1, &msFbo_);

@@ -66,6 +66,8 @@ public:
     void Unresolve() const;
     bool multisampled() const { return msFbo_ != 0; }
     GLuint framebuffer() const { return fbo_; }           // the resolved (texture) one
+    // The colour texture alone (the same as framebuffer() without depth).
+    GLuint colorFramebuffer() const { return colorFbo_ ? colorFbo_ : fbo_; }
     GLuint drawFramebuffer() const { return msFbo_ ? msFbo_ : fbo_; }
     GLuint color() const { return color_; }
     GLuint depth() const { return depth_; }
@@ -74,7 +76,7 @@ public:
 
 private:
     void Release();
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint fbo_ = 0, colorFbo_ = 0, color_ = 0, depth_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
     bool hasDepth_ = false;

@@ -28,16 +28,25 @@ public:
     PassContextGl(GlSceneRenderer& r, const eng::Graphics& g) : renderer_(r), graphics_(g) {}
 
     void Blit(const eng::Material& material) override {
-        GlProgram* program = renderer_.CustomProgram(graphics_.shaders, material.shader);
+        bool overlay = false;
+        GlProgram* program = renderer_.CustomProgram(graphics_.shaders, material.shader, &overlay);
         if (!program) return;
         GlTarget& src = renderer_.target_;
         GlTarget& tmp = renderer_.temp_;
-        if (!tmp.Ensure(src.width(), src.height(), false, 0)) return;
-        tmp.Bind();
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
+        if (overlay) {
+            // Straight into the colour (the depth is read, so it is not attached).
+            glBindFramebuffer(GL_FRAMEBUFFER, src.colorFramebuffer());
+            glViewport(0, 0, src.width(), src.height());
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        } else {
+            if (!tmp.Ensure(src.width(), src.height(), false, 0)) return;
+            tmp.Bind();
+            glDisable(GL_BLEND);
+        }
         program->Use();
         const eng::CameraData& cam = camera;
         program->Set("_MainTex", 0);
@@ -70,13 +79,19 @@ public:
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, src.depth());
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, src.color());
+        glBindTexture(GL_TEXTURE_2D, overlay ? 0 : src.color());
         renderer_.DrawFullScreen();
+        ++renderer_.stats_.passBlits;
+        if (overlay) {
+            glDisable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBindFramebuffer(GL_FRAMEBUFFER, src.framebuffer());
+            return;
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, tmp.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, src.framebuffer());
         glBlitFramebuffer(0, 0, src.width(), src.height(), 0, 0, src.width(), src.height(), GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
-        ++renderer_.stats_.passBlits;
     }
 
 private:
@@ -97,10 +112,14 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 bool GlSceneRenderer::Init(std::string* error) {
-    if (!lit_.Build("Lit", glsl::kLitVertex, glsl::kLitFragment, error)) return false;
+    for (unsigned f = 0; f < glsl::kLitVariants; ++f)
+        if (!lit_[f].Build("Lit/" + std::to_string(f), glsl::LitVertex(f), glsl::LitFragment(f), error)) return false;
     if (!sky_.Build("Sky", glsl::kSkyVertex, glsl::kSkyFragment, error)) return false;
     if (!sprite_.Build("Sprite", glsl::kSpriteVertex, glsl::kSpriteFragment, error)) return false;
-    if (!particle_.Build("Particle", glsl::kParticleVertex, glsl::kParticleFragment, error)) return false;
+    for (int round = 0; round < 2; ++round)
+        if (!particle_[round].Build(round ? "Particle/dot" : "Particle", glsl::kParticleVertex,
+                                    glsl::ParticleFragment(round != 0), error))
+            return false;
     if (!copy_.Build("Copy", glsl::kFullScreenVertex, glsl::kCopyFragment, error)) return false;
     if (!shadow_.Build("Shadow", glsl::kShadowVertex, glsl::kShadowFragment, error)) return false;
 
@@ -141,7 +160,7 @@ void GlSceneRenderer::DrawFullScreen() const {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, const std::string& name) {
+GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, const std::string& name, bool* overlay) {
     const eng::ShaderSource* source = library.Find(name);
     if (!source || source->builtin || source->fragment.empty()) {
         if (!warned_[name])
@@ -149,6 +168,7 @@ GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, con
         warned_[name] = true;
         return nullptr;
     }
+    *overlay = source->overlay;
     Custom& c = custom_[name];
     if (c.source != source->fragment) {  // new or changed: (re)compile
         c.source = source->fragment;
@@ -161,13 +181,20 @@ GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, con
 }
 
 void GlSceneRenderer::SetFog(GlProgram& p, const eng::RenderSettings& rs) const {
-    p.Set("uFogMode", rs.fog ? static_cast<int>(rs.fogMode) + 1 : 0);
     p.Set("uFogColor", V4(rs.fogColor));
-    p.Set("uFogParams", glm::vec3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity));
+    p.Set("uFogCoeffs", rs.FogCoefficients());
 }
 
-void GlSceneRenderer::DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs) {
-    glDisable(GL_DEPTH_TEST);
+void GlSceneRenderer::DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs, bool behindOpaques) {
+    // At the far plane (depth 1) it passes only where nothing was drawn.
+    if (behindOpaques) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_.Use();
@@ -179,6 +206,8 @@ void GlSceneRenderer::DrawSky(const eng::RenderList& list, const eng::RenderSett
     sky_.Set("uSunDirection", list.sun.direction);
     sky_.Set("uSunColor", Scaled(list.sun.color, list.sun.intensity));
     DrawFullScreen();
+    glDepthMask(GL_TRUE);
+    if (culling) glEnable(GL_CULL_FACE);
 }
 
 // The sun's depth from above: an orthographic box of shadowDistance around
@@ -194,8 +223,11 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Outside the map the border's depth 1 compares as lit, without a test in the shader.
+        const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -254,44 +286,66 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
                                  const eng::Graphics& g) {
     if (draws.empty()) return;
     const eng::RenderSettings& rs = g.renderSettings;
-    lit_.Use();
-    lit_.Set("uViewProj", list.camera.projection * list.camera.view);
-    lit_.Set("uAmbient", V4(rs.ambientLight));
-    lit_.Set("uSunDirection", list.sun.direction);
-    lit_.Set("uSunColor", Scaled(list.sun.color, list.sun.intensity));
-    lit_.Set("uCameraPosition", list.camera.position);
-    SetFog(lit_, rs);
+    const glm::mat4 viewProj = list.camera.projection * list.camera.view;
     glm::vec4 posRange[4], colors[4];
-    const int points = static_cast<int>(list.pointLights.size());
+    const int points = static_cast<int>(std::min<std::size_t>(list.pointLights.size(), 4));
     for (int i = 0; i < points; ++i) {
         const auto& l = list.pointLights[static_cast<std::size_t>(i)];
-        posRange[i] = glm::vec4(l.position, l.range);
+        posRange[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 1e-3f));
         colors[i] = Scaled(l.color, l.intensity);
     }
-    lit_.Set("uPointCount", points);
-    lit_.Set("uShadowMap", 3);
-    lit_.Set("uLightViewProj", lightViewProj_);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, shadowsThisFrame_ ? shadowMap_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    if (points > 0) {
-        glUniform4fv(lit_.Location("uPointPosRange[0]"), points, &posRange[0][0]);
-        glUniform4fv(lit_.Location("uPointColor[0]"), points, &colors[0][0]);
-    }
+
+    // The frame's values go into each variant the first time this call uses it.
+    bool prepared[glsl::kLitVariants] = {};
+    auto prepare = [&](GlProgram& p, unsigned features) {
+        p.Set("uViewProj", viewProj);
+        p.Set("uAmbient", V4(rs.ambientLight));
+        p.Set("uSunDirection", list.sun.direction);
+        p.Set("uSunColor", Scaled(list.sun.color, list.sun.intensity));
+        p.Set("uCameraPosition", list.camera.position);
+        SetFog(p, rs);
+        if (features & glsl::kLitShadows) {
+            p.Set("uShadowMap", 3);
+            p.Set("uLightViewProj", lightViewProj_);
+        }
+        if (features & glsl::kLitPointLights) {
+            p.Set("uPointCount", points);
+            glUniform4fv(p.Location("uPointPosRange[0]"), points, &posRange[0][0]);
+            glUniform4fv(p.Location("uPointColor[0]"), points, &colors[0][0]);
+        }
+    };
     static const int kRim = eng::Shader::PropertyToID("_Rim");
     const eng::Material* current = reinterpret_cast<const eng::Material*>(1);  // none yet
+    GlProgram* program = nullptr;
+    float rim = 0.0f;
     for (const eng::MeshDraw& d : draws) {
-        if (d.material != current) {
+        const bool newMaterial = d.material != current;
+        if (newMaterial) {
             current = d.material;
-            lit_.Set("uColor", current ? V4(current->color) : glm::vec4(1.0f));
-            lit_.Set("uEmission", current ? V4(current->emission) : glm::vec4(0.0f));
-            const eng::MaterialValue* rim = current ? current->Find(kRim) : nullptr;
-            const float* rimValue = rim ? std::get_if<float>(rim) : nullptr;
-            lit_.Set("uRim", rimValue ? *rimValue : 0.0f);
+            const eng::MaterialValue* value = current ? current->Find(kRim) : nullptr;
+            const float* rimValue = value ? std::get_if<float>(value) : nullptr;
+            rim = rimValue ? *rimValue : 0.0f;
         }
-        lit_.Set("uShadows", shadowsThisFrame_ && d.receiveShadows ? 1 : 0);
-        lit_.Set("uModel", d.model);
-        lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.model)));
+        const unsigned features = (shadowsThisFrame_ && d.receiveShadows ? glsl::kLitShadows : 0u) |
+                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (points > 0 ? glsl::kLitPointLights : 0u);
+        GlProgram& p = lit_[features];
+        const bool switched = &p != program;
+        if (switched) {
+            program = &p;
+            p.Use();
+            if (!prepared[features]) prepare(p, features);
+            prepared[features] = true;
+        }
+        if (newMaterial || switched) {
+            p.Set("uColor", current ? V4(current->color) : glm::vec4(1.0f));
+            p.Set("uEmission", current ? V4(current->emission) : glm::vec4(0.0f));
+            if (features & glsl::kLitRim) p.Set("uRim", rim);
+        }
+        p.Set("uModel", d.model);
+        p.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.model)));
         // The view mirrors Z, so outward faces wind clockwise on screen; a
         // mirroring model matrix flips that once more.
         glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CCW : GL_CW);
@@ -330,13 +384,16 @@ void GlSceneRenderer::DrawSprites(const eng::RenderList& list, const eng::Graphi
 void GlSceneRenderer::DrawParticles(const eng::RenderList& list, const eng::Graphics& g) {
     if (list.particles.empty()) return;
     glDisable(GL_CULL_FACE);
-    particle_.Use();
-    particle_.Set("uViewProj", list.camera.projection * list.camera.view);
-    particle_.Set("uCameraPosition", list.camera.position);
-    particle_.Set("uCameraRight", glm::normalize(glm::vec3(list.camera.cameraToWorld[0])));
-    particle_.Set("uCameraUp", glm::normalize(glm::vec3(list.camera.cameraToWorld[1])));
-    particle_.Set("uTexture", 0);
-    SetFog(particle_, g.renderSettings);
+    for (GlProgram& p : particle_) {
+        p.Use();
+        p.Set("uViewProj", list.camera.projection * list.camera.view);
+        p.Set("uCameraPosition", list.camera.position);
+        p.Set("uCameraRight", glm::normalize(glm::vec3(list.camera.cameraToWorld[0])));
+        p.Set("uCameraUp", glm::normalize(glm::vec3(list.camera.cameraToWorld[1])));
+        p.Set("uTexture", 0);
+        SetFog(p, g.renderSettings);
+    }
+    const GlProgram* program = nullptr;
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glActiveTexture(GL_TEXTURE0);
@@ -356,8 +413,10 @@ void GlSceneRenderer::DrawParticles(const eng::RenderList& list, const eng::Grap
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleScratch_.size() * sizeof(float)),
                      particleScratch_.data(), GL_STREAM_DRAW);
-        particle_.Set("uToWorld", d.toWorld);
-        particle_.Set("uRoundDot", ps.sprite.empty() ? 1 : 0);
+        GlProgram& p = particle_[ps.sprite.empty() ? 1 : 0];
+        if (&p != program) p.Use();
+        program = &p;
+        p.Set("uToWorld", d.toWorld);
         glBindTexture(GL_TEXTURE_2D, textures_.Get(g.textures, ps.sprite));
         glBlendFunc(GL_SRC_ALPHA, ps.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ps.particles().size() * 6));
@@ -396,7 +455,14 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list.clearWithSky) DrawSky(list, g.renderSettings);
+    // The sky goes behind the opaque meshes at the far plane, drawn after them
+    // so that only the pixels they leave get shaded - unless a pass wants to
+    // see it before they are drawn.
+    bool skyFirst = false;
+    for (const eng::FullScreenPass* p : passes)
+        skyFirst = skyFirst || p->renderPassEvent == eng::RenderPassEvent::BeforeRenderingOpaques ||
+                   p->renderPassEvent == eng::RenderPassEvent::AfterRenderingOpaques;
+    if (list.clearWithSky && skyFirst) DrawSky(list, g.renderSettings, false);
     RunPasses(passes, eng::RenderPassEvent::BeforeRenderingOpaques, list, g, time, true);
 
     glEnable(GL_DEPTH_TEST);
@@ -407,6 +473,7 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     DrawMeshes(list.opaque, list, g);
+    if (list.clearWithSky && !skyFirst) DrawSky(list, g.renderSettings, true);
     RunPasses(passes, eng::RenderPassEvent::AfterRenderingOpaques, list, g, time, true);
     RunPasses(passes, eng::RenderPassEvent::BeforeRenderingTransparents, list, g, time, true);
 

@@ -6,8 +6,9 @@
 //   if (!scene.Init(&error)) ...
 //   scene.Draw(list, graphics, passes, timeSeconds);   // into scene.target()
 //
-// Order: clear (sky or colour) → opaque meshes → transparent meshes →
-// sprites → particles, with passes in between (RenderPipeline.h).
+// Order: clear → opaque meshes → the sky where they left the far plane
+// (before them when a pass runs before or after the opaques) → transparent
+// meshes → sprites → particles, with passes in between (RenderPipeline.h).
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "engine/render/RenderList.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlResources.h"
+#include "platform/sdl/GlShaders.h"
 
 namespace plat {
 
@@ -47,9 +49,9 @@ public:
 
 private:
     class PassContextGl;
-    GlProgram* CustomProgram(const eng::ShaderLibrary& library, const std::string& name);
+    GlProgram* CustomProgram(const eng::ShaderLibrary& library, const std::string& name, bool* overlay);
     void SetFog(GlProgram& p, const eng::RenderSettings& rs) const;
-    void DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs);
+    void DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs, bool behindOpaques);
     void DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list, const eng::Graphics& g);
     void DrawSprites(const eng::RenderList& list, const eng::Graphics& g);
     void DrawParticles(const eng::RenderList& list, const eng::Graphics& g);
@@ -58,7 +60,9 @@ private:
 
     void DrawShadowMap(const eng::RenderList& list);
 
-    GlProgram lit_, sky_, sprite_, particle_, copy_, shadow_;
+    GlProgram lit_[glsl::kLitVariants];  // by glsl::LitFeature bits
+    GlProgram particle_[2];              // textured, round dot
+    GlProgram sky_, sprite_, copy_, shadow_;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
     bool shadowsThisFrame_ = false;

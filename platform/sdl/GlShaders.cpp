@@ -1,97 +1,156 @@
 #include "platform/sdl/GlShaders.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace plat::glsl {
 
 // Shared by the scene shaders: linear / exponential / squared fog on the
-// distance to the camera. uFogMode 0 is off.
+// distance to the camera, as one branch-free formula whose coefficients
+// come from RenderSettings::FogCoefficients (mode off: always clear).
 #define DL_FOG_GLSL                                                          \
-    "uniform int uFogMode;\n"                                                \
     "uniform vec4 uFogColor;\n"                                              \
-    "uniform vec3 uFogParams;\n" /* start, end, density */                   \
+    "uniform vec4 uFogCoeffs;\n"                                             \
     "float fogVisibility(float dist) {\n" /* 1 clear .. 0 all fog */         \
-    "  if (uFogMode == 0) return 1.0;\n"                                     \
-    "  float f = 1.0;\n"                                                     \
-    "  if (uFogMode == 1) f = (uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-4);\n" \
-    "  else if (uFogMode == 2) f = exp(-uFogParams.z * dist);\n"            \
-    "  else { float d = uFogParams.z * dist; f = exp(-d * d); }\n"           \
-    "  return clamp(f, 0.0, 1.0);\n"                                         \
-    "}\n"                                                                   \
-    "vec3 applyFog(vec3 c, float dist) {\n"                                  \
-    "  return mix(uFogColor.rgb, c, fogVisibility(dist));\n"                 \
+    "  return clamp(uFogCoeffs.x - uFogCoeffs.y * dist, 0.0, 1.0) *\n"       \
+    "         exp2(-(uFogCoeffs.z + uFogCoeffs.w * dist) * dist);\n"         \
     "}\n"
 
-const char* const kLitVertex = R"(#version 330 core
+namespace {
+
+std::string WithDefines(const char* body, std::initializer_list<std::pair<bool, const char*>> defines) {
+    std::string out = "#version 330 core\n";
+    for (const auto& [on, name] : defines)
+        if (on) out += std::string("#define ") + name + " 1\n";
+    return out + body;
+}
+
+// The lit shader. Meshes are flat-shaded, so everything that only depends
+// on the face - the sun's angle, the ambient light, the colours, the shadow
+// bias, the rim's edge term - is worked out per vertex; the fragment stage
+// adds the shadow-map compare, the point lights and the fog. Each feature
+// is a compile-time switch rather than a uniform branch: a software
+// rasteriser runs both sides of a uniform if.
+const char* const kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kLitFragment = "#version 330 core\n" DL_FOG_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform vec4 uAmbient;
 uniform vec3 uSunDirection;   // the way the light travels
 uniform vec4 uSunColor;       // colour x intensity
 uniform vec3 uCameraPosition;
-uniform int uPointCount;
-uniform vec4 uPointPosRange[4];  // xyz position, w range
-uniform vec4 uPointColor[4];     // colour x intensity
-uniform int uShadows;            // 1: sample the sun's shadow map
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
-uniform float uRim;              // 0..1: the stone's outline through the fog
-out vec4 FragColor;
-float sunShadow(float ndl) {
-  if (uShadows == 0) return 1.0;
-  vec4 p = uLightViewProj * vec4(vWorld, 1.0);
-  vec3 uvz = p.xyz / p.w * 0.5 + 0.5;
-  if (any(lessThan(uvz, vec3(0.0))) || any(greaterThan(uvz, vec3(1.0)))) return 1.0;
-  // Steeper faces need more bias; linear filtering of the compare gives 2x2 PCF.
-  float bias = mix(0.0025, 0.0006, ndl);
-  return texture(uShadowMap, vec3(uvz.xy, uvz.z - bias));
-}
+out vec4 vLit;                // base x (ambient [+ sun]) + emission; base alpha
+out vec3 vView;               // camera to the point, for the fog
+#ifdef RECEIVE_SHADOWS
+uniform mat4 uLightViewProj;  // orthographic: w stays 1
+out vec3 vSunLit;             // base x sun: what the shadow takes away
+out vec3 vShadowCoord;        // shadow-map uv and biased depth
+#endif
+#ifdef POINT_LIGHTS
+out vec3 vNormal;
+out vec3 vBase;
+#endif
+#ifdef RIM
+uniform float uRim;
+out vec3 vRimGlow;
+#endif
 void main() {
-  vec3 n = normalize(vNormal);
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec4 base = aColor * uColor;
   float ndl = max(dot(n, -uSunDirection), 0.0);
-  vec3 light = uAmbient.rgb + uSunColor.rgb * ndl * (ndl > 0.0 ? sunShadow(ndl) : 1.0);
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 toLight = uPointPosRange[i].xyz - vWorld;
-    float d = length(toLight);
-    float fade = clamp(1.0 - d / max(uPointPosRange[i].w, 1e-3), 0.0, 1.0);
-    light += uPointColor[i].rgb * max(dot(n, toLight / max(d, 1e-4)), 0.0) * fade * fade;
-  }
-  vec4 base = vColor * uColor;
-  vec3 c = base.rgb * light + uEmission.rgb;
-  float dist = distance(vWorld, uCameraPosition);
-  vec3 shown = applyFog(c, dist);
-  if (uRim > 0.0) {
-    // The fog takes at most part of a rock: what it would hide shows as a
-    // darker shape, and the outline catches the sun.
-    float hidden = 1.0 - fogVisibility(dist);
-    vec3 silhouette = mix(c, uFogColor.rgb, 0.35) * 0.6;
-    shown = mix(shown, silhouette, uRim * 0.6 * hidden);
-    float edge = pow(1.0 - max(dot(n, normalize(uCameraPosition - vWorld)), 0.0), 3.0);
-    shown += uRim * edge * (uSunColor.rgb * 0.35 + 0.08);
-  }
-  FragColor = vec4(shown, base.a);
+  vec3 sun = base.rgb * uSunColor.rgb * ndl;
+  vec3 lit = base.rgb * uAmbient.rgb + uEmission.rgb;
+#ifdef RECEIVE_SHADOWS
+  vSunLit = sun;
+  vShadowCoord = (uLightViewProj * world).xyz * 0.5 + 0.5;
+  // Steeper faces need more bias; linear filtering of the compare gives 2x2 PCF.
+  vShadowCoord.z -= mix(0.0025, 0.0006, ndl);
+#else
+  lit += sun;
+#endif
+  vLit = vec4(lit, base.a);
+  vView = world.xyz - uCameraPosition;
+#ifdef POINT_LIGHTS
+  vNormal = n;
+  vBase = base.rgb;
+#endif
+#ifdef RIM
+  // The outline catches the sun where the face turns away from the eye.
+  float e = 1.0 - max(dot(n, normalize(-vView)), 0.0);
+  vRimGlow = uRim * e * e * e * (uSunColor.rgb * 0.35 + 0.08);
+#endif
+  gl_Position = uViewProj * world;
 }
 )";
+
+const char* const kLitFragmentBody = DL_FOG_GLSL R"(
+in vec4 vLit;
+in vec3 vView;
+out vec4 FragColor;
+#ifdef RECEIVE_SHADOWS
+uniform sampler2DShadow uShadowMap;  // clamped to a lit border
+in vec3 vSunLit;
+in vec3 vShadowCoord;
+#endif
+#ifdef POINT_LIGHTS
+uniform vec3 uCameraPosition;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];  // xyz position, w 1 / range
+uniform vec4 uPointColor[4];     // colour x intensity
+in vec3 vNormal;
+in vec3 vBase;
+#endif
+#ifdef RIM
+uniform float uRim;              // 0..1: the stone's outline through the fog
+in vec3 vRimGlow;
+#endif
+void main() {
+  vec3 c = vLit.rgb;
+#ifdef RECEIVE_SHADOWS
+  c += vSunLit * texture(uShadowMap, vec3(vShadowCoord.xy, min(vShadowCoord.z, 1.0)));
+#endif
+#ifdef POINT_LIGHTS
+  vec3 world = vView + uCameraPosition;
+  vec3 points = vec3(0.0);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 toLight = uPointPosRange[i].xyz - world;
+    float inv = inversesqrt(max(dot(toLight, toLight), 1e-8));
+    float fade = clamp(1.0 - uPointPosRange[i].w / inv, 0.0, 1.0);
+    points += uPointColor[i].rgb * (max(dot(vNormal, toLight), 0.0) * inv * fade * fade);
+  }
+  c += vBase * points;
+#endif
+  float visible = fogVisibility(length(vView));
+  vec3 shown = mix(uFogColor.rgb, c, visible);
+#ifdef RIM
+  // The fog takes at most part of a rock: what it would hide shows as a
+  // darker shape, and the outline catches the sun.
+  shown = mix(shown, mix(c, uFogColor.rgb, 0.35) * 0.6, uRim * 0.6 * (1.0 - visible));
+  shown += vRimGlow;
+#endif
+  FragColor = vec4(shown, vLit.a);
+}
+)";
+
+} // namespace
+
+std::string LitVertex(unsigned features) {
+    return WithDefines(kLitVertexBody, {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
+                                        {(features & kLitRim) != 0, "RIM"},
+                                        {(features & kLitPointLights) != 0, "POINT_LIGHTS"}});
+}
+
+std::string LitFragment(unsigned features) {
+    return WithDefines(kLitFragmentBody, {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
+                                          {(features & kLitRim) != 0, "RIM"},
+                                          {(features & kLitPointLights) != 0, "POINT_LIGHTS"}});
+}
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -114,19 +173,23 @@ void main() {
 }
 )";
 
+// The view direction is worked out at the corners: points of the far plane
+// are an affine function of the screen position, so it interpolates exactly.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vNdc = p * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  vec2 ndc = p * 2.0 - 1.0;
+  vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPosition;
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
@@ -134,8 +197,7 @@ uniform vec3 uSunDirection;
 uniform vec4 uSunColor;
 out vec4 FragColor;
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vDirection);
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(clamp(h, 0.0, 1.0), 0.6))
                     : mix(uHorizon.rgb, uBottom.rgb, pow(clamp(-h, 0.0, 1.0), 0.4));
@@ -145,35 +207,39 @@ void main() {
 }
 )";
 
-const char* const kSpriteVertex = R"(#version 330 core
+// Sprites and particles are small next to their distance: their fog is
+// taken per corner, and mixed in per pixel.
+const char* const kSpriteVertex = "#version 330 core\n" DL_FOG_GLSL R"(
 layout(location = 0) in vec2 aCorner;   // -0.5..0.5
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec4 uUvRect;                    // u0, v0, u1, v1
+uniform vec3 uCameraPosition;
 out vec2 vUV;
-out vec3 vWorld;
+out float vVisible;
 void main() {
   vec4 world = uModel * vec4(aCorner, 0.0, 1.0);
-  vWorld = world.xyz;
+  vVisible = fogVisibility(distance(world.xyz, uCameraPosition));
   vUV = mix(uUvRect.xy, uUvRect.zw, aCorner + 0.5);
+  vUV.y = 1.0 - vUV.y;
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kSpriteFragment = "#version 330 core\n" DL_FOG_GLSL R"(
+const char* const kSpriteFragment = R"(#version 330 core
 in vec2 vUV;
-in vec3 vWorld;
+in float vVisible;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;
 out vec4 FragColor;
 void main() {
-  vec4 c = texture(uTexture, vec2(vUV.x, 1.0 - vUV.y)) * uColor;
-  FragColor = vec4(applyFog(c.rgb, distance(vWorld, uCameraPosition)), c.a);
+  vec4 c = texture(uTexture, vUV) * uColor;
+  FragColor = vec4(mix(uFogColor.rgb, c.rgb, vVisible), c.a);
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
+const char* const kParticleVertex = "#version 330 core\n" DL_FOG_GLSL R"(
 layout(location = 0) in vec3 aCenter;
 layout(location = 1) in vec2 aCorner;   // -0.5..0.5
 layout(location = 2) in float aSize;
@@ -182,38 +248,43 @@ uniform mat4 uViewProj;
 uniform mat4 uToWorld;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
 out vec2 vUV;
 out vec4 vColor;
-out vec3 vWorld;
+out float vVisible;
 void main() {
   vec3 center = (uToWorld * vec4(aCenter, 1.0)).xyz;
   vec3 world = center + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
-  vWorld = world;
   vUV = aCorner + 0.5;
   vColor = aColor;
+  vVisible = fogVisibility(distance(world, uCameraPosition));
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
-const char* const kParticleFragment = "#version 330 core\n" DL_FOG_GLSL R"(
+// ROUND_DOT: a soft round dot drawn from the quad's own coordinates; else the
+// system's texture.
+const char* const kParticleFragmentBody = R"(
 in vec2 vUV;
 in vec4 vColor;
-in vec3 vWorld;
+in float vVisible;
+uniform vec4 uFogColor;
+#ifndef ROUND_DOT
 uniform sampler2D uTexture;
-uniform int uRoundDot;
-uniform vec3 uCameraPosition;
+#endif
 out vec4 FragColor;
 void main() {
-  vec4 c = vColor;
-  if (uRoundDot == 1) {
-    float d = length(vUV - 0.5) * 2.0;
-    c.a *= clamp(1.0 - d * d, 0.0, 1.0);
-  } else {
-    c *= texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
-  }
-  FragColor = vec4(applyFog(c.rgb, distance(vWorld, uCameraPosition)), c.a);
+#ifdef ROUND_DOT
+  vec2 r = vUV * 2.0 - 1.0;
+  vec4 c = vec4(vColor.rgb, vColor.a * clamp(1.0 - dot(r, r), 0.0, 1.0));
+#else
+  vec4 c = vColor * texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
+#endif
+  FragColor = vec4(mix(uFogColor.rgb, c.rgb, vVisible), c.a);
 }
 )";
+
+std::string ParticleFragment(bool roundDot) { return WithDefines(kParticleFragmentBody, {{roundDot, "ROUND_DOT"}}); }
 
 const char* const kCopyFragment = R"(#version 330 core
 in vec2 vUV;

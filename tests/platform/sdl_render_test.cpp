@@ -42,6 +42,18 @@ std::string TempFile(const char* name, const char* extension = ".png") {
     return (fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + extension)).string();
 }
 
+// A camera looking at the origin (mid-screen) from the front and above, and
+// the sun straight down.
+eng::Light* OverheadSunScene(eng::World& scene) {
+    auto* cam = scene.CreateObject("Camera");
+    cam->transform()->SetPosition({0, 8, -6});
+    cam->transform()->LookAt(Vec3(0, 0, 0));
+    cam->AddComponent<eng::Camera>();
+    auto* sun = scene.CreateObject("Sun")->AddComponent<eng::Light>();
+    sun->transform()->SetRotation(eng::Euler(90, 0, 0));
+    return sun;
+}
+
 class SdlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -277,11 +289,7 @@ TEST_F(SdlRenderTest, TheSunCastsShadowsWhenThePresetHasThem) {
     eng::World scene;
     host_->Detach(world_);
     host_->Attach(scene);
-    auto* cam = scene.CreateObject("Camera");
-    cam->transform()->SetPosition({0, 8, -6});
-    cam->transform()->LookAt(Vec3(0, 0, 0));
-    cam->AddComponent<eng::Camera>();
-    scene.CreateObject("Sun")->AddComponent<eng::Light>()->transform()->SetRotation(eng::Euler(90, 0, 0));
+    OverheadSunScene(scene);
     for (auto [size, y] : {std::pair{Vec3(20, 0.2f, 20), 0.0f}, std::pair{Vec3(2, 2, 2), 3.0f}}) {
         auto* o = scene.CreateObject("Block");
         o->transform()->SetPosition({0, y, 0});
@@ -300,6 +308,44 @@ TEST_F(SdlRenderTest, TheSunCastsShadowsWhenThePresetHasThem) {
         brightness[preset] = s.regions[0];
     }
     EXPECT_LT(brightness[0], brightness[1] * 0.7) << brightness[0] << " vs " << brightness[1];
+    host_->Detach(scene);
+    host_->Attach(world_);
+}
+
+// Point lights are drawn by other shader variants with and without shadows:
+// in both, a light just over the floor brightens the spot under it.
+TEST_F(SdlRenderTest, APointLightBrightensTheFloorWithAndWithoutShadows) {
+    eng::World scene;
+    host_->Detach(world_);
+    host_->Attach(scene);
+    OverheadSunScene(scene)->intensity = 0.2f;
+    auto* floor = scene.CreateObject("Floor");
+    floor->AddComponent<eng::MeshRenderer>()->mesh =
+        std::make_shared<eng::Mesh>(dl::content::MakeBox({20, 0.2f, 20}, Color::white));
+    auto* lamp = scene.CreateObject("Lamp")->AddComponent<eng::Light>();
+    lamp->type = eng::LightType::Point;
+    lamp->transform()->SetPosition({0, 1, 0});
+    lamp->range = 4.0f;
+    lamp->intensity = 2.0f;
+    for (int preset : {0, 1}) {  // "High" draws with shadows, "Medium" without
+        eng::Services::graphics().quality.SetQualityLevel(preset);
+        int brightness[2] = {}, far[2] = {};
+        for (bool on : {false, true}) {
+            lamp->enabled = on;
+            host_->Run(scene, 2);
+            const std::string file = TempFile("dl_point");
+            std::string error;
+            ASSERT_TRUE(host_->Screenshot(file, &error)) << error;
+            PngStats s = ReadPngStats(file, {"255,465,30,30", "20,20,60,60"});  // under the lamp; far from it
+            fs::remove(file);
+            ASSERT_TRUE(s.ok) << s.error;
+            brightness[on] = s.regions[0];
+            far[on] = s.regions[1];
+        }
+        EXPECT_NEAR(far[1], far[0], 4) << "preset " << preset << ": the light reaches beyond its range";
+        EXPECT_GT(brightness[1], brightness[0] + 40) << "preset " << preset << ": " << brightness[0] << " vs "
+                                                     << brightness[1];
+    }
     host_->Detach(scene);
     host_->Attach(world_);
 }

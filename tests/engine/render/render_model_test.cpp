@@ -1,6 +1,8 @@
 // The render model's data: materials, quality presets, render scale, fog,
 // the full-screen pass hook.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 #include <string>
@@ -126,6 +128,29 @@ TEST(RenderSettings, FogFactorPerMode) {
     EXPECT_NEAR(rs.FogFactor(10), std::exp(-1.0f), 1e-6f);
     rs.fogMode = eng::FogMode::ExponentialSquared;
     EXPECT_NEAR(rs.FogFactor(20), std::exp(-4.0f), 1e-6f);
+}
+
+// The shaders' one formula must give what FogFactor gives, in every mode.
+TEST(RenderSettings, FogCoefficientsReproduceTheFogFactor) {
+    auto shaderFog = [](const eng::Vec4& k, float d) {
+        return std::clamp(k.x - k.y * d, 0.0f, 1.0f) * std::exp2(-(k.z + k.w * d) * d);
+    };
+    struct Case {
+        bool on;
+        eng::FogMode mode;
+    };
+    for (const Case c : {Case{false, eng::FogMode::Exponential}, Case{true, eng::FogMode::Linear},
+                         Case{true, eng::FogMode::Exponential}, Case{true, eng::FogMode::ExponentialSquared}}) {
+        eng::RenderSettings rs;
+        rs.fog = c.on;
+        rs.fogMode = c.mode;
+        rs.fogStartDistance = 10;
+        rs.fogEndDistance = 30;
+        rs.fogDensity = 0.05f;
+        for (float d : {0.0f, 5.0f, 10.0f, 20.0f, 29.0f, 45.0f, 400.0f})
+            EXPECT_NEAR(shaderFog(rs.FogCoefficients(), d), rs.FogFactor(d), 1e-5f)
+                << "mode " << static_cast<int>(c.mode) << (c.on ? "" : " (off)") << " at " << d;
+    }
 }
 
 TEST(RenderSettings, SkyboxMaterialOverridesTheGradient) {
