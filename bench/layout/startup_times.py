@@ -61,7 +61,9 @@ def claim_to_lobby(binary, work):
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(data, "config"), DRAGONLANES_SCENE="game")
     game = Game(binary, ["--data-dir", data, "--log-level", "off", "--seed", "3"], env)
     try:
-        for command in ['record {"FirstStudy": true, "Level": 2, "Energy": 20, "EnergyMax": 32, "needXp": 5000}',
+        # A returning player with the day's reward and the start pack taken: nothing covers Play.
+        for command in ['record {"FirstStudy": true, "timeDayReward": 86400, "StartPack": true, "Level": 2,'
+                        ' "Energy": 20, "EnergyMax": 32, "needXp": 5000}',
                         "restart", "wait-tap StartGame 120", "tap StartGame", "wait-for DiePanel2 240",
                         "wait-tap ClaimReward(false) 60"]:
             answer = game.send(command, 300)
