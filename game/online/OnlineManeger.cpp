@@ -192,7 +192,7 @@ void OnlineManeger::StartSeasonRoutine(eng::Component& host) { host.StartCorouti
 eng::Routine OnlineManeger::IESESON() {
     co_await eng::WaitForEndOfFrame{};
     LocalDateTime now;
-    std::future<LocalDateTime> answer = TimeSystem::AskNetworkTime();
+    const std::shared_future<LocalDateTime> answer = TimeSystem::AskNetworkTime();
     const auto ready = [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
     if (!ready()) co_await eng::WaitUntil(ready);
     try {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace dl {
 namespace {
@@ -9,6 +10,8 @@ namespace {
 struct Config {
     TimeSettings settings;
     eng::Net* net = nullptr;
+    // The lookups on worker threads, until Configure waits for them.
+    std::vector<std::shared_future<LocalDateTime>> inFlight;
 };
 
 Config& Current() {
@@ -33,6 +36,8 @@ struct SocketCloser {
 } // namespace
 
 void TimeSystem::Configure(const TimeSettings& settings, eng::Net* net) {
+    for (const auto& lookup : Current().inFlight) lookup.wait();
+    Current().inFlight.clear();
     Current().settings = settings;
     Current().net = net;
 }
@@ -63,23 +68,29 @@ LocalDateTime TimeSystem::GetNetworkTime() {
     return GetNetworkTime(*c.net, c.settings) + ClockShift();
 }
 
-std::future<LocalDateTime> TimeSystem::AskNetworkTime() {
+std::shared_future<LocalDateTime> TimeSystem::AskNetworkTime() {
     if (ClockSimulated()) {
         std::promise<LocalDateTime> now;
         now.set_value(LocalNow());
-        return now.get_future();
+        return now.get_future().share();
     }
     Config& c = Current();
     if (c.net == nullptr) {
         std::promise<LocalDateTime> none;
         none.set_exception(std::make_exception_ptr(std::logic_error("TimeSystem: no network configured")));
-        return none.get_future();
+        return none.get_future().share();
     }
-    // The worker keeps its own copy of the settings; the network outlives
-    // every scene (the app's services own it).
-    return std::async(std::launch::async, [net = c.net, settings = c.settings, shift = ClockShift()] {
-        return GetNetworkTime(*net, settings) + shift;
+    std::erase_if(c.inFlight, [](const auto& lookup) {
+        return lookup.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
+    // The worker keeps its own copy of the settings; the network stays until
+    // the next Configure, which waits for the workers first.
+    std::shared_future<LocalDateTime> lookup =
+        std::async(std::launch::async, [net = c.net, settings = c.settings, shift = ClockShift()] {
+            return GetNetworkTime(*net, settings) + shift;
+        }).share();
+    c.inFlight.push_back(lookup);
+    return lookup;
 }
 
 LocalDateTime TimeSystem::GetNetworkTime(eng::Net& net, const TimeSettings& settings) {

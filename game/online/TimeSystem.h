@@ -51,9 +51,10 @@ public:
     static LocalDateTime GetNetworkTime();
     // GetNetworkTime on a worker thread, so the frames go on while the lookup
     // and the wait for the answer last; ready at once when the clock is
-    // simulated. get() rethrows what GetNetworkTime threw. Destroying the
-    // future waits for the worker.
-    static std::future<LocalDateTime> AskNetworkTime();
+    // simulated. get() rethrows what GetNetworkTime threw. A caller that
+    // stops waiting (a routine ended with its scene) does not wait for the
+    // worker: the next Configure does, before the network may go.
+    static std::shared_future<LocalDateTime> AskNetworkTime();
     static LocalDateTime GetNetworkTime(eng::Net& net, const TimeSettings& settings);
 
     // Seconds from lastSessicon to now (negative when it lies ahead).
