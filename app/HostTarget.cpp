@@ -21,7 +21,7 @@ namespace {
 
 // A widget's centre in canvas pixels, or nullopt when it has no rect.
 std::optional<eng::Vec2> CentreOf(eng::GameObject* object) {
-    auto* rect = dynamic_cast<eng::RectTransform*>(object->transform());
+    auto* rect = object->transform()->asRect();
     if (!rect) return std::nullopt;
     return rect->worldRect().center();
 }
@@ -46,7 +46,7 @@ bool HostTarget::IsVisible(const std::string& nameOrPath) {
     }
     // Scene objects outside the UI count as visible while active.
     eng::GameObject* object = world_.Find(nameOrPath);
-    return object && !dynamic_cast<eng::RectTransform*>(object->transform());
+    return object && !object->transform()->asRect();
 }
 
 bool HostTarget::CanTap(const std::string& nameOrPath) {

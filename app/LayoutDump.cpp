@@ -86,7 +86,7 @@ void CheckTouchables(eng::World& world, eng::EventSystem& es, const eng::WindowS
     for (eng::Selectable* s : world.FindObjectsOfType<eng::Selectable>()) {
         eng::GameObject* go = s->gameObject();
         if (!s->isActiveAndEnabled() || !s->IsInteractable() || !eng::EventSystem::IsVisible(go)) continue;
-        auto* rt = dynamic_cast<eng::RectTransform*>(go->transform());
+        auto* rt = go->transform()->asRect();
         eng::Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
         if (!canvas) continue;
         eng::Rect area = rt->worldRect();

@@ -33,6 +33,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, std::type_in
     }
     components_.push_back(std::move(component));
     componentView_.push_back(c);
+    ++componentStamp_;
     world_->Register(c, type);
     if (activeInHierarchy_) world_->WakeComponent(c);
     return c;
@@ -73,6 +74,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, 
             break;
         }
     componentView_[0] = t;
+    ++componentStamp_;
     transform_ = t;
     world_->Register(t, type);
     if (activeInHierarchy_) world_->WakeComponent(t);

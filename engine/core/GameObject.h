@@ -74,6 +74,9 @@ public:
 
     // All components, the Transform first, in the order they were added.
     const std::vector<Component*>& components() const { return componentView_; }
+    // Changes whenever a component joins or leaves: a component found by a
+    // lookup stays this object's while the stamp is the same.
+    std::uint32_t componentStamp() const { return componentStamp_; }
 
 private:
     friend class World;
@@ -97,6 +100,7 @@ private:
     bool destroyed_ = false;
     bool dontDestroyOnLoad_ = false;
     std::uint32_t worldSlot_ = 0;
+    std::uint32_t componentStamp_ = 1;
 };
 
 // ---- templates ---------------------------------------------------------------

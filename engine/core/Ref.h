@@ -12,7 +12,8 @@
 // that could dangle. It converts implicitly to T* (nullptr when dead), so it
 // can be passed wherever a pointer is expected and tested with if/!/==.
 // Works for GameObject, any Component type and interfaces implemented by
-// components (the last resolve with a dynamic_cast).
+// components (the last resolve with a dynamic_cast, done again only when the
+// id names another object than at the last resolve).
 #include <cassert>
 #include <cstddef>
 #include <functional>
@@ -37,7 +38,14 @@ public:
         Object* o = ObjectTable::Resolve(id_);
         if (!o) return nullptr;
         if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);
-        else return dynamic_cast<T*>(o);
+        else {
+            // A live id names one object: the cast found for it holds while it lives.
+            if (o != castFrom_) {
+                cast_ = const_cast<std::remove_const_t<T>*>(dynamic_cast<T*>(o));
+                castFrom_ = o;
+            }
+            return static_cast<T*>(cast_);
+        }
     }
     operator T*() const { return get(); }
     T* operator->() const {
@@ -60,6 +68,9 @@ private:
         }
     }
     ObjectId id_;
+    // The last resolve's cast, for interfaces (T may be incomplete here).
+    mutable const Object* castFrom_ = nullptr;
+    mutable void* cast_ = nullptr;
 };
 
 template <class T>

@@ -77,6 +77,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     o->transform_ = tr;
     o->components_.push_back(std::move(t));
     o->componentView_.push_back(tr);
+    ++o->componentStamp_;
     Register(tr, std::type_index(typeid(Transform)));
 
     if (BuildBatch* b = currentBatch()) {
@@ -227,6 +228,7 @@ void World::RemoveComponentNow(Component* c) {
     ObjectTable::Release(c->instanceId());
     auto& view = g->componentView_;
     view.erase(std::remove(view.begin(), view.end(), c), view.end());
+    ++g->componentStamp_;
     for (auto it = g->components_.begin(); it != g->components_.end(); ++it)
         if (it->get() == c) {
             graveyard_.push_back(std::move(*it));
@@ -305,6 +307,7 @@ void World::Register(Component* c, std::type_index type) {
     }
     c->bucket_ = b;
     c->bucketSlot_ = static_cast<std::uint32_t>(buckets_[b]->items.size());
+    if (buckets_[b]->items.empty()) ++bucketFills_;
     buckets_[b]->items.push_back(c);
     if (c->WantsFrameCalls())
         for (int phase = 0; phase < 3; ++phase) {
@@ -335,6 +338,8 @@ void World::Unregister(Component* c) {
 const std::vector<World::TypeBucket*>& World::MatchingBuckets(std::type_index type,
                                                                bool (*isA)(const Component*)) {
     TypeQuery& q = queries_[type];
+    if (q.fills == bucketFills_) return q.matches;
+    q.fills = bucketFills_;
     if (q.state.size() < buckets_.size()) q.state.resize(buckets_.size(), 0);
     for (std::size_t i = 0; i < buckets_.size(); ++i) {
         if (q.state[i] != 0) continue;

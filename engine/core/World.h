@@ -236,6 +236,7 @@ private:
     struct TypeQuery {
         std::vector<std::uint8_t> state; // per bucket: 0 unknown, 1 matches, 2 does not
         std::vector<TypeBucket*> matches;
+        std::uint64_t fills = 0;  // bucketFills_ at the last scan
     };
     struct PendingDestroy {
         ObjectId id;
@@ -289,6 +290,10 @@ private:
     std::vector<std::unique_ptr<TypeBucket>> buckets_;
     std::unordered_map<std::type_index, std::uint32_t> bucketIndex_;
     std::unordered_map<std::type_index, TypeQuery> queries_;
+    // Counts the times a bucket got an item while empty (new buckets too): a
+    // query's undecided buckets were all empty at its last scan, so with the
+    // same count its matches are still complete.
+    std::uint64_t bucketFills_ = 1;
     std::vector<BuildBatch*> batches_;
 
     std::mutex inputMutex_;

@@ -12,7 +12,7 @@
 namespace eng {
 
 void Canvas::Awake() {
-    if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+    if (!transform()->asRect()) gameObject()->AddComponent<RectTransform>();
 }
 
 void Canvas::LateUpdate() {
@@ -47,9 +47,15 @@ float Canvas::scaleFactor() const {
         return 1.0f;
     // Blend in log space so that matching "halfway" treats a window twice as
     // wide and half as high as the reference like the reference itself.
+    // Asked by every layout walk: the last answer is kept for the same inputs.
+    Scaled& k = scaled_;
+    if (k.valid && k.screen == screen && k.reference == referenceResolution && k.match == matchWidthOrHeight)
+        return k.factor;
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(LerpUnclamped(logW, logH, Clamp01(matchWidthOrHeight)));
+    k = {true, screen, referenceResolution, matchWidthOrHeight,
+         std::exp2(LerpUnclamped(logW, logH, Clamp01(matchWidthOrHeight)))};
+    return k.factor;
 }
 
 Vec2 Canvas::size() const {

@@ -73,6 +73,13 @@ public:
 
 private:
     std::optional<Vec2> screenSize_;
+    struct Scaled {
+        bool valid = false;
+        Vec2 screen{0.0f}, reference{0.0f};
+        float match = 0.0f;
+        float factor = 1.0f;
+    };
+    mutable Scaled scaled_;
 };
 
 } // namespace eng

@@ -52,7 +52,7 @@ void Dropdown::OnPointerClick(PointerEventData&) {
 
 void Dropdown::Show() {
     if (IsExpanded() || !IsInteractable()) return;
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = transform()->asRect();
     Canvas* canvas = self ? self->rootCanvas() : nullptr;
     if (!canvas) return;
     World& w = gameObject()->world();
@@ -72,7 +72,7 @@ void Dropdown::Show() {
     });
 
     GameObject* list = CreateUIObject(w, "Dropdown List", root);
-    auto* lrt = dynamic_cast<RectTransform*>(list->transform());
+    auto* lrt = list->transform()->asRect();
     lrt->anchorMin = lrt->anchorMax = {0.0f, 0.0f};
     const bool fitsBelow = r.y - listH >= 0.0f;
     lrt->pivot = fitsBelow ? Vec2(0.0f, 1.0f) : Vec2(0.0f, 0.0f);
@@ -83,7 +83,7 @@ void Dropdown::Show() {
     for (std::size_t i = 0; i < options.size(); ++i) {
         const std::string name = "Item " + std::to_string(i) + ": " + options[i].text;
         Button* item = CreateButton(w, name, list, {r.width, h});
-        auto* irt = dynamic_cast<RectTransform*>(item->transform());
+        auto* irt = item->transform()->asRect();
         irt->anchorMin = irt->anchorMax = {0.0f, 1.0f};
         irt->pivot = {0.0f, 1.0f};
         irt->anchoredPosition = {0.0f, -h * float(i)};

@@ -181,7 +181,7 @@ std::vector<GameObject*> EventSystem::FindAll(std::string_view nameOrPath) {
 std::string EventSystem::TapProblem(GameObject* object, Vec2& where) {
     const std::string name = "'" + object->name + "'";
     if (!IsVisible(object)) return name + " is not visible";
-    auto* rt = dynamic_cast<RectTransform*>(object->transform());
+    auto* rt = object->transform()->asRect();
     if (!rt) return name + " is not a UI object";
     Canvas::ForceUpdateCanvases(&W());
     Rect area = rt->worldRect();

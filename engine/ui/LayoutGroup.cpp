@@ -177,7 +177,7 @@ void GridLayoutGroup::SetLayout() {
 // ---------------------------------------------------------------- fitter
 
 void ContentSizeFitter::SetLayout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = transform()->asRect();
     LayoutGroup* group = GetComponent<LayoutGroup>();
     if (!self || !group || !group->enabled) return;
     const Vec2 preferred = group->PreferredSize();

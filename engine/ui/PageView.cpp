@@ -12,7 +12,7 @@ int PageView::pageCount() const {
 }
 
 float PageView::PageStride() const {
-    const auto* self = dynamic_cast<const RectTransform*>(transform());
+    const auto* self = transform()->asRect();
     return (self ? self->rect().width : 0.0f) + spacing;
 }
 
@@ -51,7 +51,7 @@ bool PageView::isSettled() const {
 
 void PageView::LayoutPages() {
     RectTransform* c = content;
-    const auto* self = dynamic_cast<const RectTransform*>(transform());
+    const auto* self = transform()->asRect();
     if (!c || !self) return;
     const Rect r = self->rect();
     const int n = pageCount();
@@ -93,7 +93,7 @@ void PageView::OnBeginDrag(PointerEventData& e) {
 void PageView::OnDrag(PointerEventData& e) {
     RectTransform* c = content;
     if (!dragging_ || !c) return;
-    const auto* self = dynamic_cast<const RectTransform*>(transform());
+    const auto* self = transform()->asRect();
     const float scale = self ? self->canvasFrame().scale.x : 1.0f;
     c->anchoredPosition.x += e.delta.x / (scale != 0.0f ? scale : 1.0f);
 }

@@ -22,7 +22,11 @@ RectTransform* RectTransform::parentRect() const {
 bool RectTransform::IsCanvasRoot(Rect& out) const {
     const GameObject* go = gameObject();
     if (!go || parentRect()) return false;  // the parent test first: it is the cheaper one
-    Canvas* c = go->GetComponent<Canvas>();
+    if (canvasStamp_ != go->componentStamp()) {
+        canvasHere_ = go->GetComponent<Canvas>();
+        canvasStamp_ = go->componentStamp();
+    }
+    Canvas* c = canvasHere_;
     if (!c) return false;
     const Vec2 size = c->size();
     out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};

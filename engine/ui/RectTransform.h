@@ -117,6 +117,9 @@ public:
 private:
     // The root canvas's own rect, when this is the root of a canvas.
     bool IsCanvasRoot(Rect& out) const;
+    // The object's Canvas as last looked up, kept while its components stay.
+    mutable Canvas* canvasHere_ = nullptr;
+    mutable std::uint32_t canvasStamp_ = 0;
 };
 
 } // namespace eng

@@ -83,7 +83,7 @@ void Slider::UpdateVisuals() {
 void Slider::SetFromPointer(Vec2 canvasPoint) {
     RectTransform* area = nullptr;
     if (RectTransform* handle = handleRect) area = handle->parentRect();
-    if (!area) area = dynamic_cast<RectTransform*>(transform());
+    if (!area) area = transform()->asRect();
     if (!area) return;
     const Rect r = area->worldRect();
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;

@@ -24,7 +24,7 @@ GameObject* CreateUIObject(World& world, std::string name, GameObject* parent, V
 }
 
 void StretchToParent(GameObject* object) {
-    if (auto* rt = object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr) rt->StretchToParent();
+    if (auto* rt = object ? object->transform()->asRect() : nullptr) rt->StretchToParent();
 }
 
 Image* CreateImage(World& world, std::string name, GameObject* parent, Vec2 size, Color color) {

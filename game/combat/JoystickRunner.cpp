@@ -122,7 +122,7 @@ bool JoystickRunner::TakesInput() {
     if (!pc || pc->isDead || !pc->isMove || !gameObject()->activeInHierarchy()) return false;
     if (const eng::WindowStack* windows = eng::WindowStack::Find(world()); windows && windows->Top()) return false;
     eng::EventSystem* es = eng::EventSystem::current();
-    auto* rect = dynamic_cast<eng::RectTransform*>(transform());
+    auto* rect = transform()->asRect();
     if (!es || !rect) return true;  // nothing on screen could cover it
     // The area or one of its children takes a touch in its middle.
     eng::GameObject* top = es->Raycast(rect->worldRect().center());

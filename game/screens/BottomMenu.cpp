@@ -12,7 +12,7 @@ namespace dl {
 namespace {
 
 eng::RectTransform* RectOf(const eng::Ref<eng::Button>& b) {
-    return b ? dynamic_cast<eng::RectTransform*>(b->transform()) : nullptr;
+    return b ? b->transform()->asRect() : nullptr;
 }
 
 // Moves `width` towards `goal` by `step`; true once it sits on the goal
@@ -84,7 +84,7 @@ void BottomTabLook::Update() {
     lift_ += (goal - lift_) * (1.0f - std::exp(-10.0f * eng::Time::unscaledDeltaTime()));
     if (std::fabs(goal - lift_) < 0.01f) lift_ = goal;
     t->fontSize = baseFontSize * (1.0f + 0.12f * lift_);
-    if (auto* r = dynamic_cast<eng::RectTransform*>(t->transform())) r->anchoredPosition.y = 8.0f * lift_;
+    if (auto* r = t->transform()->asRect()) r->anchoredPosition.y = 8.0f * lift_;
 }
 
 } // namespace dl

@@ -57,7 +57,7 @@ void DragElement::OnDrag(eng::PointerEventData& e) {
         eng::RectTransform* content = p ? p->content.get() : nullptr;
         if (!VertiaclDrag && content) {
             // The pointer moves in canvas pixels; the container in its pager's.
-            const auto* frame = dynamic_cast<const eng::RectTransform*>(p->transform());
+            const auto* frame = p->transform()->asRect();
             const float scale = frame ? frame->canvasFrame().scale.x : 1.0f;
             content->anchoredPosition.x += dx / (scale != 0.0f ? scale : 1.0f);
             movedPages_ = true;

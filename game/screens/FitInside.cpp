@@ -15,7 +15,7 @@ float FitInside::ScaleToFit(float width, float height, float roomWidth, float ro
 }
 
 void FitInside::LateUpdate() {
-    auto* rt = dynamic_cast<eng::RectTransform*>(transform());
+    auto* rt = transform()->asRect();
     if (!rt) return;
     const eng::RectTransform* room = bounds ? bounds.get() : rt->parentRect();
     if (!room) return;

@@ -115,7 +115,7 @@ eng::Text* LabelOf(eng::Button* button) {
 
 void Inset(eng::Text* label, float left, float right) {
     if (!label) return;
-    if (auto* rt = dynamic_cast<eng::RectTransform*>(label->transform())) {
+    if (auto* rt = label->transform()->asRect()) {
         rt->SetOffsetMin({left, rt->offsetMin().y});
         rt->SetOffsetMax({-right, rt->offsetMax().y});
     }

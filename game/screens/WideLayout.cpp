@@ -12,7 +12,7 @@ WideLayout* WideLayout::On(eng::GameObject* page) {
 }
 
 void WideLayout::Add(eng::GameObject* widget, Place wide) {
-    auto* rt = widget ? dynamic_cast<eng::RectTransform*>(widget->transform()) : nullptr;
+    auto* rt = widget ? widget->transform()->asRect() : nullptr;
     if (!rt) return;
     entries_.push_back({eng::Ref<eng::RectTransform>(rt), rt->anchorMin, rt->anchorMax, rt->anchoredPosition,
                         rt->sizeDelta, rt->localScale(), wide});
@@ -20,7 +20,7 @@ void WideLayout::Add(eng::GameObject* widget, Place wide) {
 }
 
 void WideLayout::LateUpdate() {
-    auto* rt = dynamic_cast<eng::RectTransform*>(transform());
+    auto* rt = transform()->asRect();
     if (!rt) return;
     const eng::Rect r = rt->rect();
     const bool wide = IsWide(r.width, r.height);
