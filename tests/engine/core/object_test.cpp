@@ -227,6 +227,43 @@ TEST(Objects, TypeQueryCacheSeesTypesWhoseRegistryWasEmpty) {
     EXPECT_TRUE(world.FindObjectsOfType<Flagged>().empty());
 }
 
+// A Ref to an interface keeps the cast it found for its object: it must not
+// outlive the object, nor carry over to the object a reused slot holds next.
+TEST(Objects, InterfaceRefsFollowTheirObjectOnly) {
+    World world;
+    GameObject* a = world.CreateObject("A");
+    Flagged* first = a->AddComponent<Flagged>();
+    Ref<IFlag> ref = static_cast<IFlag*>(first);
+    EXPECT_EQ(ref.get(), static_cast<IFlag*>(first));
+    EXPECT_EQ(ref.get(), static_cast<IFlag*>(first));  // kept
+    const Ref<IFlag> copy = ref;
+    world.DestroyImmediate(a);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
+    Flagged* second = world.CreateObject("B")->AddComponent<Flagged>();
+    EXPECT_EQ(ref.get(), nullptr);
+    ref = static_cast<IFlag*>(second);
+    EXPECT_EQ(ref.get(), static_cast<IFlag*>(second));
+    Ref<IFlag> none = Ref<IFlag>(nullptr);
+    EXPECT_EQ(none.get(), nullptr);
+}
+
+// Type queries keep their answer until a registry gains an item while empty:
+// one emptied and refilled between two queries must be seen again.
+TEST(Objects, TypeQueriesSeeRegistriesThatEmptyAndFillAgain) {
+    World world;
+    GameObject* x = world.CreateObject("X");
+    x->AddComponent<Special>();
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);  // the kept answer
+    world.DestroyImmediate(x);
+    EXPECT_TRUE(world.FindObjectsOfType<Marker>().empty());
+    world.CreateObject("Y")->AddComponent<Special>();
+    world.CreateObject("Z")->AddComponent<Flagged>();  // a new registry after the last query
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<IFlag>().size(), 1u);
+}
+
 TEST(Objects, FindByNameAndPath) {
     World world;
     GameObject* canvas = world.CreateObject("Canvas");

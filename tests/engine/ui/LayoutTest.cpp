@@ -2,6 +2,8 @@
 
 #include "engine/ui/LayoutGroup.h"
 
+#include <cmath>
+
 using namespace eng;
 
 namespace {
@@ -86,4 +88,27 @@ TEST_F(LayoutFixture, GridsFillRowsAndFittersGrowWithContent) {
     kids[4]->gameObject()->SetActive(false);
     world.Frames(1);
     EXPECT_EQ(RT(box)->rect().height, 130.0f);
+}
+
+// The root's rect follows its Canvas and the window: both are looked up once
+// and kept, so a removed Canvas, a new window size or a new reference size
+// must show at the next layout.
+TEST_F(LayoutFixture, RootRectFollowsTheCanvasComponentAndTheWindow) {
+    Box({100, 100}, {});
+    RectTransform* top = RT(root);
+    EXPECT_EQ(top->rect().size(), Vec2(1080, 1920));
+    canvas->SetScreenSize({540, 960});  // the same aspect: the same reference size
+    EXPECT_EQ(top->rect().size(), Vec2(1080, 1920));
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    canvas->referenceResolution = {540, 960};
+    EXPECT_EQ(top->rect().size(), Vec2(540, 960));
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    canvas->SetScreenSize({1080, 960});  // twice as wide: matched halfway in log space
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), std::sqrt(2.0f));
+
+    world.DestroyImmediate(canvas);  // a plain rect root now: its own size under an empty parent
+    top->sizeDelta = {300, 200};
+    EXPECT_EQ(top->rect().size(), Vec2(300, 200));
+    root->AddComponent<Canvas>()->SetScreenSize({1080, 1920});
+    EXPECT_EQ(top->rect().size(), Vec2(1080, 1920));
 }
