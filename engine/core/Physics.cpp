@@ -66,11 +66,14 @@ Bounds SphereCollider::worldBounds() const {
         const Vec3 a = AbsScale(s);
         r = radius * std::max(a.x, std::max(a.y, a.z));
     } else {
-        // A centred sphere under parents that only move sits at its object's
+        // Under parents that only move, a centred sphere sits at its object's
         // position, which the transform keeps between moves (the same numbers
-        // as transforming the origin).
-        c = center == Vec3(0.0f) && t->parent()->TranslatesOnly() ? t->position() : worldCenter();
-        r = worldRadius();
+        // as transforming the origin), and the scale is the object's own (the
+        // parents' scales are exactly 1).
+        const bool flat = t->parent()->TranslatesOnly();
+        c = center == Vec3(0.0f) && flat ? t->position() : worldCenter();
+        const Vec3 a = AbsScale(flat ? t->localScale() : t->lossyScale());
+        r = radius * std::max(a.x, std::max(a.y, a.z));
     }
     return {c - Vec3(r), c + Vec3(r)};
 }

@@ -41,16 +41,16 @@ Rect RectTransform::ParentRect() const {
 // The rect and the canvas frame in one walk up the parents (each level needs
 // its parent's rect for both).
 void RectTransform::Layout(Frame& frame, Rect& own) const {
-    Rect root;
-    if (IsCanvasRoot(root)) {
+    Frame parentFrame{};
+    Rect pr{};
+    if (RectTransform* p = parentRect()) {
+        p->Layout(parentFrame, pr);
+    } else if (Rect root; IsCanvasRoot(root)) {
         // The root spans the canvas from (0, 0); its local origin is its pivot.
         frame = Frame{-root.min(), Vec2(1.0f)};
         own = root;
         return;
     }
-    Frame parentFrame{};
-    Rect pr{};
-    if (RectTransform* p = parentRect()) p->Layout(parentFrame, pr);
     LayoutUnder(parentFrame, pr, frame, own);
 }
 
