@@ -40,7 +40,11 @@ Bounds BoxCollider::worldBounds() const {
         const Vec3 e = half * AbsScale(s);
         return {c - e, c + e};
     }
-    const Mat4 m = t->localToWorldMatrix();
+    // Under an identity parent (the containers that objects are spawned
+    // into) the world matrix is the local one: the same numbers, without
+    // keeping a copy that the next move drops again.
+    const Transform* p = t->parent();
+    const Mat4 m = p && p->HasIdentityMatrix() ? t->localMatrix() : t->localToWorldMatrix();
     const Vec3 c = Vec3(m * Vec4(center, 1.0f));
     // The bounds of a transformed box: |M| applied to the half extents.
     Vec3 e;

@@ -107,6 +107,9 @@ public:
     // No rotation and a scale of 1 here and in every parent: positions then
     // only add up, and the matrices give the very same numbers.
     bool TranslatesOnly() const;
+    // The world matrix is exactly the identity (kept like the matrix): under
+    // such a parent the world matrix is the local one.
+    bool HasIdentityMatrix() const;
 
 protected:
     bool WantsFrameCalls() const override { return false; }
@@ -127,7 +130,6 @@ private:
         kTranslatesOnlyValue = 8,  // with kKeptTranslatesOnly
         kIdentityValue = 16,       // with kKeptMatrix: the world matrix is the identity
     };
-    bool HasIdentityMatrix() const;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
