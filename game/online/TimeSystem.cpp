@@ -83,6 +83,7 @@ std::shared_future<LocalDateTime> TimeSystem::AskNetworkTime() {
     std::erase_if(c.inFlight, [](const auto& lookup) {
         return lookup.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
+    if (!c.inFlight.empty()) return c.inFlight.back();
     // The worker keeps its own copy of the settings; the network stays until
     // the next Configure, which waits for the workers first.
     std::shared_future<LocalDateTime> lookup =

@@ -53,7 +53,9 @@ public:
     // and the wait for the answer last; ready at once when the clock is
     // simulated. get() rethrows what GetNetworkTime threw. A caller that
     // stops waiting (a routine ended with its scene) does not wait for the
-    // worker: the next Configure does, before the network may go.
+    // worker: the next Configure does, before the network may go. While a
+    // lookup is under way, a second ask shares it (its answer is the time
+    // when the answer came, later than either ask) rather than start another.
     static std::shared_future<LocalDateTime> AskNetworkTime();
     static LocalDateTime GetNetworkTime(eng::Net& net, const TimeSettings& settings);
 

@@ -19,12 +19,17 @@ void WideLayout::Add(eng::GameObject* widget, Place wide) {
     if (wide_) Apply(true);
 }
 
-void WideLayout::LateUpdate() {
-    auto* rt = transform()->asRect();
+void WideLayout::SetLayout() {
+    eng::RectTransform* rt = Self();
     if (!rt) return;
     const eng::Rect r = rt->rect();
     const bool wide = IsWide(r.width, r.height);
     if (wide != wide_) Apply(wide);
+}
+
+eng::Vec2 WideLayout::PreferredSize() const {
+    const eng::RectTransform* rt = Self();
+    return rt ? rt->rect().size() : eng::Vec2(0.0f);
 }
 
 void WideLayout::Apply(bool wide) {

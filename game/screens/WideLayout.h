@@ -10,13 +10,15 @@
 //   wide->Add(seat, WideLayout::InLeftHalf({-264, -58}, 0.8f));         // 80 %
 //   wide->Add(board, {{0.5f, 0}, {0.5f, 1}, {0, -105}, eng::Vec2{1500, -230}});  // a stretched one
 //
-// The arrangement follows the page's own rect, checked in LateUpdate.
+// The arrangement follows the page's own rect, checked in the canvas's
+// layout pass after the page view has sized its pages (so a program that
+// draws nothing checks it only when its hit tests lay the interface out).
 #include <optional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace eng {
 class GameObject;
@@ -25,7 +27,7 @@ class RectTransform;
 
 namespace dl::ui {
 
-class WideLayout : public eng::Component {
+class WideLayout : public eng::LayoutGroup {
 public:
     struct Place {
         eng::Vec2 anchorMin{0.5f, 0.5f};
@@ -55,7 +57,10 @@ public:
     // Moves `widget` to `wide` while the page is wider than tall.
     void Add(eng::GameObject* widget, Place wide);
 
-    void LateUpdate() override;
+    // Takes the wide or the tall places for the page's rect as it is now.
+    void SetLayout() override;
+    // The page is sized by its page view: it asks for what it has.
+    eng::Vec2 PreferredSize() const override;
 
     // A rect of this size takes the wide places.
     static bool IsWide(float width, float height) { return width > height; }

@@ -182,15 +182,16 @@ TEST(TimeSystem, CheckOfflineCountsSecondsSinceTheLastSession) {
 }
 
 // The season's routine asks the network clock off the frames: with a server
-// that never answers, frames go on while the answer is awaited; when the
-// wait ends the season is left as it was and the board is shown unavailable.
+// that never answers, frames go on while the answer is awaited (a second ask
+// meanwhile waits for the same lookup); when the wait ends the season is left
+// as it was and the board is shown unavailable.
 // Under a simulated clock nothing is asked and the season is the simulated
 // date's.
 struct SeasonHost : eng::Component {};
 
 TEST(SeasonClock, TheSeasonAsksTheNetworkClockOffTheFrames) {
     UdpResponder silent(std::nullopt);
-    plat::SystemNet net;
+    WatchedNet net;
     TimeSystem::Configure(Loopback(silent.port(), milliseconds(1500)), &net);
     dl::OnlineManeger::Reset();
     dl::OnlineManeger::timeToEndSession = 42.0;
@@ -200,15 +201,18 @@ TEST(SeasonClock, TheSeasonAsksTheNetworkClockOffTheFrames) {
     eng::World world;
     auto* host = world.CreateObject("Host")->AddComponent<SeasonHost>();
     const eng::RoutineHandle season = host->StartCoroutine(dl::OnlineManeger::IESESON());
+    const eng::RoutineHandle again = host->StartCoroutine(dl::OnlineManeger::IESESON());  // asked while the first waits
     for (int i = 0; i < 3; ++i) world.Advance(1.0 / 60.0);
     EXPECT_TRUE(world.routines().IsRunning(season)) << "the frames waited for the network";
     EXPECT_EQ(unavailable, 0);
-    for (int i = 0; i < 500 && world.routines().IsRunning(season); ++i) {
+    const auto waiting = [&] { return world.routines().IsRunning(season) || world.routines().IsRunning(again); };
+    for (int i = 0; i < 500 && waiting(); ++i) {
         std::this_thread::sleep_for(milliseconds(20));
         world.Advance(1.0 / 60.0);
     }
-    EXPECT_FALSE(world.routines().IsRunning(season));
-    EXPECT_EQ(unavailable, 1);
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(unavailable, 2);
+    EXPECT_EQ(net.opened, 1) << "the second ask shares the lookup under way";
     EXPECT_EQ(dl::OnlineManeger::CurrentSeson, 1);
     EXPECT_EQ(dl::OnlineManeger::timeToEndSession, 42.0);
 
