@@ -342,6 +342,7 @@ void SdlHost::Render(eng::World& world) {
         stats_.spriteDraws = s.spriteDraws;
         stats_.particles = s.particles;
         stats_.passBlits = s.passBlits;
+        stats_.foldedBlits = s.foldedBlits;
     } else {
         present_->Bind();
         glClearColor(0, 0, 0, 1);
