@@ -197,6 +197,20 @@ void GlSceneRenderer::DrawFullScreen() const {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void GlSceneRenderer::DrawTargetTo(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    copy_.Use();
+    copy_.Set("_MainTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.color());
+    DrawFullScreen();
+    glBindVertexArray(0);
+}
+
 GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, const std::string& name, bool* overlay) {
     const eng::ShaderSource* source = library.Find(name);
     if (!source || source->builtin || source->fragment.empty()) {
@@ -535,7 +549,8 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers every pixel the meshes leave: only the depth needs clearing.
+    glClear(list.clearWithSky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The sky goes behind the opaque meshes at the far plane, drawn after them
     // so that only the pixels they leave get shaded - unless a pass wants to
     // see it before they are drawn.

@@ -55,6 +55,10 @@ public:
 
     // Draws a full-screen triangle with `program` (already in use).
     void DrawFullScreen() const;
+    // Draws target()'s colour over the whole of the bound framebuffer's
+    // width × height, filtered: a textured triangle, which Mesa's software
+    // rasteriser fills several times faster than a scaling glBlitFramebuffer.
+    void DrawTargetTo(int width, int height);
 
 private:
     class PassContextGl;

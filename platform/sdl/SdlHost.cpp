@@ -320,7 +320,7 @@ void SdlHost::PumpEvents(eng::World& world) {
 }
 
 // The frame is composed in the window's back buffer: the scene's target
-// scaled into it in one blit, the UI over that. What reads the frame back
+// drawn into it scaled, the UI over that. What reads the frame back
 // (screenshots, the layout probe) reads that buffer before it is swapped.
 void SdlHost::Render(eng::World& world) {
     eng::Graphics& g = eng::Services::graphics();
@@ -333,10 +333,8 @@ void SdlHost::Render(eng::World& world) {
     if (stats_.hadCamera && scene_->EnsureTarget(tw, th, g.quality.current().antiAliasing)) {
         const std::vector<eng::FullScreenPass*> passes = g.pipeline.CollectPasses(list_.camera);
         scene_->Draw(list_, g, passes, static_cast<float>(world.time().realtimeSinceStartup));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->target().framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, tw, th, 0, 0, drawableW_, drawableH_, GL_COLOR_BUFFER_BIT,
-                          (tw == drawableW_ && th == drawableH_) ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene_->DrawTargetTo(drawableW_, drawableH_);
         const SceneStats& s = scene_->stats();
         stats_.meshDraws = s.meshDraws;
         stats_.spriteDraws = s.spriteDraws;
