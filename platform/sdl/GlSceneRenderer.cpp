@@ -412,8 +412,19 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             const float* rimValue = value ? std::get_if<float>(value) : nullptr;
             rim = rimValue ? *rimValue : 0.0f;
         }
+        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        // Point lights fade to nothing at their range: a mesh none of them
+        // reaches takes the variant without them, and looks the same.
+        bool lit = false;
+        if (points > 0) {
+            const glm::vec3 center = glm::vec3(d.model * glm::vec4(gm.center, 1.0f));
+            const float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                                          glm::length(glm::vec3(d.model[2]))});
+            for (int i = 0; i < points && !lit; ++i)
+                lit = glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w;
+        }
         const unsigned features = (shadowsThisFrame_ && d.receiveShadows ? glsl::kLitShadows : 0u) |
-                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (points > 0 ? glsl::kLitPointLights : 0u);
+                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (lit ? glsl::kLitPointLights : 0u);
         GlProgram& p = programs_->lit[features];
         const bool switched = &p != program;
         if (switched) {
@@ -432,7 +443,6 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
         // The view mirrors Z, so outward faces wind clockwise on screen; a
         // mirroring model matrix flips that once more.
         glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CCW : GL_CW);
-        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshDraws;
