@@ -20,6 +20,11 @@ glm::vec4 Scaled(const eng::Color& c, float s) { return {c.r * s, c.g * s, c.b *
 
 constexpr int kParticleFloats = 10;  // center 3, corner 2, size 1, colour 4
 
+// How far a model matrix stretches a sphere at most.
+float LargestScale(const glm::mat4& m) {
+    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
 // The material's values as uniforms of the same names, its main colour as
 // _Color unless a property sets it; textures, when `texture` is given, on
 // units from 2 up to 7.
@@ -356,8 +361,14 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
     shadow_.Set("uLightViewProj", lightViewProj_);
     for (const eng::MeshDraw& d : list.opaque) {
         if (!d.castShadows) continue;
-        shadow_.Set("uModel", d.model);
         const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        // A caster whose sphere lies outside the box across the sun (most
+        // of the track ahead) leaves no texel: not sent at all.
+        const glm::vec3 at = glm::vec3(lightViewProj_ * d.model * glm::vec4(gm.center, 1.0f));
+        const float scale = LargestScale(d.model);
+        const float reachOut = 1.0f + gm.radius * scale / radius;
+        if (std::fabs(at.x) > reachOut || std::fabs(at.y) > reachOut) continue;
+        shadow_.Set("uModel", d.model);
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -418,8 +429,7 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
         bool lit = false;
         if (points > 0) {
             const glm::vec3 center = glm::vec3(d.model * glm::vec4(gm.center, 1.0f));
-            const float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
-                                          glm::length(glm::vec3(d.model[2]))});
+            const float scale = LargestScale(d.model);
             for (int i = 0; i < points && !lit; ++i)
                 lit = glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w;
         }
