@@ -34,6 +34,22 @@
 // the target's alpha kept), drawn straight into the target. It gets no
 // _MainTex, and it saves the renderer a copy of the whole target — a full
 // screen of work on a software rasteriser.
+//
+// An overlay whose colour and amount depend only on the point each pixel
+// shows (a fog) may give them as a function as well, `overlayAtPoint`: GLSL
+// that declares its uniforms (as above, from the material's non-texture
+// properties; _InverseView, _WorldSpaceCameraPos and _Time too) and
+//
+//   vec4 overlayAtPoint(vec3 toPoint, vec3 point, float sky);
+//
+// toPoint: camera to the point in world space; point: its world position;
+// sky: 1 where the pixel shows the sky (toPoint then only gives the view
+// direction), else 0. The fragment stage should get its result through the
+// same function. The renderer may then evaluate it inside its own draws of
+// the scene instead of drawing the pass over the screen: each fragment
+// knows where it is, so no depth target is read and no extra screen of
+// pixels is drawn. Transparent objects then get the overlay at their own
+// depth rather than at the opaque surface behind them.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,6 +61,7 @@ struct ShaderSource {
     std::string fragment;  // GLSL 330 core fragment stage (empty for built-ins)
     bool builtin = false;
     bool overlay = false;  // blended over the target instead of replacing it (above)
+    std::string overlayAtPoint{};  // an overlay's result as a function of the point (above)
 };
 
 namespace Shader {

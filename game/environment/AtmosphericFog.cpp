@@ -1,5 +1,7 @@
 #include "game/environment/AtmosphericFog.h"
 
+#include <string>
+
 #include "engine/render/Graphics.h"
 #include "engine/services/Services.h"
 
@@ -31,20 +33,12 @@ const FogIds& Ids() {
     return ids;
 }
 
-// The fog, in the engine's full-screen contract (Shader.h), as an overlay:
-// it writes the fog's colour with the fog's amount as alpha, and the
-// renderer lays that over the picture (mix(scene, fog colour, amount)), so
-// the picture itself is neither read nor copied back. Positions are rebuilt
-// from the depth target: the inverse projection gives the point in view
-// space (OpenGL's, looking down -Z), and the camera-to-world matrix of the
-// engine's camera (looking down +Z) takes it to the world once Z is
-// mirrored back.
-const char* const kFogGlsl = R"(#version 330 core
-in vec2 vUV;
-out vec4 FragColor;
-uniform sampler2D _CameraDepthTexture;
-uniform mat4 _CameraInverseProjection;
-uniform mat4 _InverseView;
+// The fog as a function of the point a pixel shows (Shader.h's
+// overlayAtPoint): the renderer may evaluate it inside its draws of the
+// scene, and the full-screen stage below gets its result the same way.
+// Every choice is a select, not a branch: a software rasteriser pays dearly
+// for control flow that differs between neighbouring pixels.
+const char* const kFogAtPoint = R"(
 uniform vec4 _Color;
 uniform vec4 _SunColor;
 uniform vec4 _SunDirection;      // the way sunlight travels
@@ -66,43 +60,66 @@ float heightFade(float y, float endY, float power) {
   return pow(1.0 - clamp((y - _FogHeightStart) / span, 0.0, 1.0), max(power, 1e-3));
 }
 
-void main() {
-  // The pass covers the target pixel for pixel: fetch, don't filter. Every
-  // choice below is a select, not a branch: a software rasteriser pays
-  // dearly for control flow that differs between neighbouring pixels.
-  float depth = texelFetch(_CameraDepthTexture, ivec2(gl_FragCoord.xy), 0).r;
-  float sky = step(0.99999, depth);
-  vec4 v = _CameraInverseProjection * vec4(vUV * 2.0 - 1.0, mix(depth, 1.0, sky) * 2.0 - 1.0, 1.0);
-  vec3 view = v.xyz / v.w;
-  vec3 world = (_InverseView * vec4(view.x, view.y, -view.z, 1.0)).xyz;
-  vec3 eye = _InverseView[3].xyz;
-  vec3 dir = normalize(world - eye);
+vec4 overlayAtPoint(vec3 toPoint, vec3 point, float sky) {
+  float inv = inversesqrt(max(dot(toPoint, toPoint), 1e-12));
+  float dist = dot(toPoint, toPoint) * inv;
+  vec3 dir = toPoint * inv;
   float heightOn = float(_UseHeightFog == 1);
 
   // Over the sky: how much of the fog lies there; with height fog it thins upward.
   float skyFog = _SkyAlpha * (1.0 - heightOn * smoothstep(0.0, 0.5, dir.y));
   // Over the ground: the distance, then the height (with the low layer).
-  float base = clamp(1.0 - exp(-length(view) * _FogDensity), 0.0, 1.0);
+  float base = clamp(1.0 - exp(-dist * _FogDensity), 0.0, 1.0);
   float fog = pow(base, max(_FogDensityPower, 1e-3));
-  float high = fog * heightFade(world.y, _FogHeightEnd, _FogHeightPower);
-  float ground = heightFade(world.y, _ExtraFogHeightEnd, _ExtraFogHeightPower) * sqrt(base);
+  float high = fog * heightFade(point.y, _FogHeightEnd, _FogHeightPower);
+  float ground = heightFade(point.y, _ExtraFogHeightEnd, _ExtraFogHeightPower) * sqrt(base);
   high = mix(high, 1.0 - (1.0 - high) * (1.0 - ground), float(_ExtraFogHeightEnd > _FogHeightStart));
   fog = mix(mix(fog, high, heightOn), skyFog, sky);
 
   // Looking into the light, the haze takes the sun's colour.
   float toSun = max(dot(dir, -normalize(_SunDirection.xyz)), 0.0);
   float glow = clamp(_DirectionalIntesity * pow(toSun, max(_DirectionalPower, 1e-3)), 0.0, 1.0);
-  vec3 fogColor = mix(_Color.rgb, _SunColor.rgb, glow);
-  FragColor = vec4(fogColor, clamp(fog, 0.0, 1.0));
+  return vec4(mix(_Color.rgb, _SunColor.rgb, glow), clamp(fog, 0.0, 1.0));
 }
 )";
 
+// The fog, in the engine's full-screen contract (Shader.h), as an overlay:
+// it writes the fog's colour with the fog's amount as alpha, and the
+// renderer lays that over the picture (mix(scene, fog colour, amount)), so
+// the picture itself is neither read nor copied back. Positions are rebuilt
+// from the depth target: the inverse projection gives the point in view
+// space (OpenGL's, looking down -Z), and the camera-to-world matrix of the
+// engine's camera (looking down +Z) takes it to the world once Z is
+// mirrored back.
+const char* const kFogMain = R"(
+in vec2 vUV;
+out vec4 FragColor;
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 _CameraInverseProjection;
+uniform mat4 _InverseView;
+
+void main() {
+  // The pass covers the target pixel for pixel: fetch, don't filter.
+  float depth = texelFetch(_CameraDepthTexture, ivec2(gl_FragCoord.xy), 0).r;
+  float sky = step(0.99999, depth);
+  vec4 v = _CameraInverseProjection * vec4(vUV * 2.0 - 1.0, mix(depth, 1.0, sky) * 2.0 - 1.0, 1.0);
+  vec3 view = v.xyz / v.w;
+  vec3 world = (_InverseView * vec4(view.x, view.y, -view.z, 1.0)).xyz;
+  FragColor = overlayAtPoint(world - _InverseView[3].xyz, world, sky);
+}
+)";
+
+const std::string& FogGlsl() {
+    static const std::string glsl = std::string("#version 330 core\n") + kFogAtPoint + kFogMain;
+    return glsl;
+}
+
 } // namespace
 
-const char* AtmosphericFogShaderSource() { return kFogGlsl; }
+const char* AtmosphericFogShaderSource() { return FogGlsl().c_str(); }
 
 void RegisterAtmosphericFogShader(eng::ShaderLibrary& library) {
-    library.Register({kAtmosphericFogShader, kFogGlsl, false, true});
+    library.Register({kAtmosphericFogShader, FogGlsl(), false, true, kFogAtPoint});
 }
 
 AtmosphericFogRenderFeature::CustomRenderPass::CustomRenderPass() {

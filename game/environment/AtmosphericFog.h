@@ -36,7 +36,12 @@
 //   directionalPower      1                          "_DirectionalPower"
 //
 // The shader is an overlay (Shader.h): it gives the fog's colour and amount,
-// and the renderer lays them over the picture. Its formula (its GLSL is
+// and the renderer lays them over the picture. It also registers the fog as
+// a function of the point (ShaderSource::overlayAtPoint), which the GL
+// renderer folds into its draws of the scene instead of drawing the pass
+// over the screen: each pixel then takes the fog at its own distance, with
+// no depth target to read (a transparent object at its own depth, not at
+// that of the surface behind it). Its formula (its GLSL is
 // AtmosphericFogShaderSource()):
 //   distance fog  f = (1 − exp(−d × fogDensity)) ^ fogDensityPower, d the view distance;
 //   sky           f = skyAlpha (fading upward when height fog is on);

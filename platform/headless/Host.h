@@ -37,7 +37,8 @@ struct FrameStats {
     int meshDraws = 0;
     int spriteDraws = 0;
     int particles = 0;
-    int passBlits = 0;   // full-screen pass blits executed
+    int passBlits = 0;   // full-screen pass blits applied: drawn over the target, or folded into the draws
+    int foldedBlits = 0; // of those, the overlays the scene's draws took in (GlSceneRenderer.h)
     int uiQuads = 0;
     int targetWidth = 0;  // the off-screen target after render scale
     int targetHeight = 0;

@@ -1,5 +1,6 @@
 #include "platform/sdl/GlResources.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -44,6 +45,9 @@ void Upload(GlMesh& gm, const eng::Mesh& mesh) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     gm.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gm.center = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    gm.radius = 0.0f;
+    for (const eng::Vec3& p : mesh.positions) gm.radius = std::max(gm.radius, glm::length(p - gm.center));
     gm.version = mesh.version();
 }
 

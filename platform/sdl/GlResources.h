@@ -3,6 +3,8 @@
 // again when the model's version changes; and the off-screen targets.
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,6 +17,8 @@ namespace plat {
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    glm::vec3 center{0.0f};  // a sphere around the positions, in the mesh's space
+    float radius = 0.0f;
     std::uint64_t version = 0;
     std::uint64_t lastUsedFrame = 0;
 };

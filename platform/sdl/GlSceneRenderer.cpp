@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,15 +20,55 @@ glm::vec4 Scaled(const eng::Color& c, float s) { return {c.r * s, c.g * s, c.b *
 
 constexpr int kParticleFloats = 10;  // center 3, corner 2, size 1, colour 4
 
+// How far a model matrix stretches a sphere at most.
+float LargestScale(const glm::mat4& m) {
+    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+// The material's values as uniforms of the same names, its main colour as
+// _Color unless a property sets it; textures, when `texture` is given, on
+// units from 2 up to 7.
+void SetMaterialUniforms(GlProgram& program, const eng::Material& material,
+                         const std::function<GLuint(const std::string&)>& texture) {
+    program.Set("_Color", V4(material.color));
+    int unit = 2;
+    for (const auto& [id, value] : material.properties()) {
+        const std::string name = eng::Shader::PropertyName(id);
+        if (const float* f = std::get_if<float>(&value)) program.Set(name, *f);
+        else if (const int* i = std::get_if<int>(&value)) program.Set(name, *i);
+        else if (const eng::Color* c = std::get_if<eng::Color>(&value)) program.Set(name, V4(*c));
+        else if (const eng::Vec4* v = std::get_if<eng::Vec4>(&value)) program.Set(name, *v);
+        else if (const eng::Mat4* m = std::get_if<eng::Mat4>(&value)) program.Set(name, *m);
+        else if (const eng::TextureRef* t = std::get_if<eng::TextureRef>(&value)) {
+            if (!texture || unit >= 8) continue;
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, texture(t->name));
+            program.Set(name, unit++);
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
 } // namespace
 
 // The context full-screen passes draw through: a blit renders the target's
-// colour through a custom shader into a temporary and copies it back.
+// colour through a custom shader into a temporary and copies it back. While
+// `folding`, a blit is folded into the draws to come when the renderer can
+// take it, and kept for DrawKept() otherwise.
 class GlSceneRenderer::PassContextGl : public eng::PassContext {
 public:
-    PassContextGl(GlSceneRenderer& r, const eng::Graphics& g) : renderer_(r), graphics_(g) {}
+    PassContextGl(GlSceneRenderer& r, const eng::Graphics& g, const eng::RenderList& list, float t, bool folding)
+        : renderer_(r), graphics_(g), folding_(folding) {
+        camera = list.camera;
+        target = {r.target_.width(), r.target_.height(), true};
+        time = t;
+    }
 
     void Blit(const eng::Material& material) override {
+        if (folding_) {
+            if (!kept_.empty() || !renderer_.Fold(material, graphics_.shaders, camera, time)) kept_.push_back(material);
+            return;
+        }
         bool overlay = false;
         GlProgram* program = renderer_.CustomProgram(graphics_.shaders, material.shader, &overlay);
         if (!program) return;
@@ -58,24 +99,9 @@ public:
         program->Set("_WorldSpaceCameraPos", cam.position);
         program->Set("_ScreenSize", glm::vec2(src.width(), src.height()));
         program->Set("_Time", time);
-        int unit = 2;
-        for (const auto& [id, value] : material.properties()) {
-            const std::string name = eng::Shader::PropertyName(id);
-            if (const float* f = std::get_if<float>(&value)) program->Set(name, *f);
-            else if (const int* i = std::get_if<int>(&value)) program->Set(name, *i);
-            else if (const eng::Color* c = std::get_if<eng::Color>(&value)) program->Set(name, V4(*c));
-            else if (const eng::Vec4* v = std::get_if<eng::Vec4>(&value)) program->Set(name, *v);
-            else if (const eng::Mat4* m = std::get_if<eng::Mat4>(&value)) program->Set(name, *m);
-            else if (const eng::TextureRef* t = std::get_if<eng::TextureRef>(&value)) {
-                if (unit >= 8) continue;
-                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-                glBindTexture(GL_TEXTURE_2D, renderer_.textures_.Get(graphics_.textures, t->name));
-                program->Set(name, unit++);
-            }
-        }
-        program->Set("_Color", V4(material.color));  // the material's main colour, unless a property set it
-        if (const eng::MaterialValue* c = material.Find(eng::Shader::PropertyToID("_Color")))
-            if (const eng::Color* cc = std::get_if<eng::Color>(c)) program->Set("_Color", V4(*cc));
+        SetMaterialUniforms(*program, material, [this](const std::string& name) {
+            return renderer_.textures_.Get(graphics_.textures, name);
+        });
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, src.depth());
         glActiveTexture(GL_TEXTURE0);
@@ -94,10 +120,33 @@ public:
                           GL_NEAREST);
     }
 
+    // The blits the fold did not take, drawn now.
+    void DrawKept() {
+        folding_ = false;
+        for (const eng::Material& m : kept_) Blit(m);
+        kept_.clear();
+    }
+
 private:
     GlSceneRenderer& renderer_;
     const eng::Graphics& graphics_;
+    bool folding_;
+    std::vector<eng::Material> kept_;
 };
+
+bool GlSceneRenderer::Programs::Build(const std::string& overlay, std::string* error) {
+    const std::string tag = overlay.empty() ? "" : "+overlay";
+    for (unsigned f = 0; f < glsl::kLitVariants; ++f)
+        if (!lit[f].Build("Lit/" + std::to_string(f) + tag, glsl::LitVertex(f), glsl::LitFragment(f, overlay), error))
+            return false;
+    if (!sky.Build("Sky" + tag, glsl::kSkyVertex, glsl::SkyFragment(overlay), error)) return false;
+    if (!sprite.Build("Sprite" + tag, glsl::SpriteVertex(overlay), glsl::SpriteFragment(overlay), error)) return false;
+    for (int round = 0; round < 2; ++round)
+        if (!particle[round].Build((round ? "Particle/dot" : "Particle") + tag, glsl::ParticleVertex(overlay),
+                                   glsl::ParticleFragment(round != 0, overlay), error))
+            return false;
+    return true;
+}
 
 GlSceneRenderer::GlSceneRenderer() = default;
 
@@ -112,14 +161,7 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 bool GlSceneRenderer::Init(std::string* error) {
-    for (unsigned f = 0; f < glsl::kLitVariants; ++f)
-        if (!lit_[f].Build("Lit/" + std::to_string(f), glsl::LitVertex(f), glsl::LitFragment(f), error)) return false;
-    if (!sky_.Build("Sky", glsl::kSkyVertex, glsl::kSkyFragment, error)) return false;
-    if (!sprite_.Build("Sprite", glsl::kSpriteVertex, glsl::kSpriteFragment, error)) return false;
-    for (int round = 0; round < 2; ++round)
-        if (!particle_[round].Build(round ? "Particle/dot" : "Particle", glsl::kParticleVertex,
-                                    glsl::ParticleFragment(round != 0), error))
-            return false;
+    if (!plain_.Build({}, error)) return false;
     if (!copy_.Build("Copy", glsl::kFullScreenVertex, glsl::kCopyFragment, error)) return false;
     if (!shadow_.Build("Shadow", glsl::kShadowVertex, glsl::kShadowFragment, error)) return false;
 
@@ -160,6 +202,20 @@ void GlSceneRenderer::DrawFullScreen() const {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void GlSceneRenderer::DrawTargetTo(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    copy_.Use();
+    copy_.Set("_MainTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.color());
+    DrawFullScreen();
+    glBindVertexArray(0);
+}
+
 GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, const std::string& name, bool* overlay) {
     const eng::ShaderSource* source = library.Find(name);
     if (!source || source->builtin || source->fragment.empty()) {
@@ -180,9 +236,39 @@ GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, con
     return c.failed ? nullptr : c.program.get();
 }
 
-void GlSceneRenderer::SetFog(GlProgram& p, const eng::RenderSettings& rs) const {
+bool GlSceneRenderer::Fold(const eng::Material& material, const eng::ShaderLibrary& library,
+                           const eng::CameraData& camera, float time) {
+    const eng::ShaderSource* source = library.Find(material.shader);
+    if (overlayThisFrame_ || !source || !source->overlay || source->overlayAtPoint.empty()) return false;
+    if (!folded_ || foldedSource_ != source->overlayAtPoint) {  // new or changed: (re)build
+        folded_ = std::make_unique<Programs>();
+        foldedSource_ = source->overlayAtPoint;
+        std::string error;
+        foldedFailed_ = !folded_->Build(foldedSource_, &error);
+        if (foldedFailed_) eng::Log::Error(error + " (the overlay is drawn over the screen instead)");
+    }
+    if (foldedFailed_) return false;
+    overlayThisFrame_ = true;
+    overlay_ = material;
+    overlayCamera_ = camera;
+    overlayTime_ = time;
+    ++stats_.passBlits;
+    ++stats_.foldedBlits;
+    return true;
+}
+
+void GlSceneRenderer::SetOverlay(GlProgram& p) {
+    if (!overlayThisFrame_) return;
+    p.Set("_InverseView", overlayCamera_.cameraToWorld);
+    p.Set("_WorldSpaceCameraPos", overlayCamera_.position);
+    p.Set("_Time", overlayTime_);
+    SetMaterialUniforms(p, overlay_, nullptr);
+}
+
+void GlSceneRenderer::SetFog(GlProgram& p, const eng::RenderSettings& rs) {
     p.Set("uFogColor", V4(rs.fogColor));
     p.Set("uFogCoeffs", rs.FogCoefficients());
+    SetOverlay(p);
 }
 
 void GlSceneRenderer::DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs, bool behindOpaques) {
@@ -197,14 +283,16 @@ void GlSceneRenderer::DrawSky(const eng::RenderList& list, const eng::RenderSett
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    sky_.Use();
-    sky_.Set("uInverseViewProj", glm::inverse(list.camera.projection * list.camera.view));
-    sky_.Set("uCameraPosition", list.camera.position);
-    sky_.Set("uTop", V4(rs.SkyTop()));
-    sky_.Set("uHorizon", V4(rs.SkyHorizon()));
-    sky_.Set("uBottom", V4(rs.SkyBottom()));
-    sky_.Set("uSunDirection", list.sun.direction);
-    sky_.Set("uSunColor", Scaled(list.sun.color, list.sun.intensity));
+    GlProgram& sky = programs_->sky;
+    sky.Use();
+    sky.Set("uInverseViewProj", glm::inverse(list.camera.projection * list.camera.view));
+    sky.Set("uCameraPosition", list.camera.position);
+    sky.Set("uTop", V4(rs.SkyTop()));
+    sky.Set("uHorizon", V4(rs.SkyHorizon()));
+    sky.Set("uBottom", V4(rs.SkyBottom()));
+    sky.Set("uSunDirection", list.sun.direction);
+    sky.Set("uSunColor", Scaled(list.sun.color, list.sun.intensity));
+    SetOverlay(sky);
     DrawFullScreen();
     glDepthMask(GL_TRUE);
     if (culling) glEnable(GL_CULL_FACE);
@@ -273,8 +361,14 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
     shadow_.Set("uLightViewProj", lightViewProj_);
     for (const eng::MeshDraw& d : list.opaque) {
         if (!d.castShadows) continue;
-        shadow_.Set("uModel", d.model);
         const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        // A caster whose sphere lies outside the box across the sun (most
+        // of the track ahead) leaves no texel: not sent at all.
+        const glm::vec3 at = glm::vec3(lightViewProj_ * d.model * glm::vec4(gm.center, 1.0f));
+        const float scale = LargestScale(d.model);
+        const float reachOut = 1.0f + gm.radius * scale / radius;
+        if (std::fabs(at.x) > reachOut || std::fabs(at.y) > reachOut) continue;
+        shadow_.Set("uModel", d.model);
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -329,9 +423,19 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             const float* rimValue = value ? std::get_if<float>(value) : nullptr;
             rim = rimValue ? *rimValue : 0.0f;
         }
+        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        // Point lights fade to nothing at their range: a mesh none of them
+        // reaches takes the variant without them, and looks the same.
+        bool lit = false;
+        if (points > 0) {
+            const glm::vec3 center = glm::vec3(d.model * glm::vec4(gm.center, 1.0f));
+            const float scale = LargestScale(d.model);
+            for (int i = 0; i < points && !lit; ++i)
+                lit = glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w;
+        }
         const unsigned features = (shadowsThisFrame_ && d.receiveShadows ? glsl::kLitShadows : 0u) |
-                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (points > 0 ? glsl::kLitPointLights : 0u);
-        GlProgram& p = lit_[features];
+                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (lit ? glsl::kLitPointLights : 0u);
+        GlProgram& p = programs_->lit[features];
         const bool switched = &p != program;
         if (switched) {
             program = &p;
@@ -349,7 +453,6 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
         // The view mirrors Z, so outward faces wind clockwise on screen; a
         // mirroring model matrix flips that once more.
         glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CCW : GL_CW);
-        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshDraws;
@@ -360,20 +463,22 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
 void GlSceneRenderer::DrawSprites(const eng::RenderList& list, const eng::Graphics& g) {
     if (list.sprites.empty()) return;
     glDisable(GL_CULL_FACE);
-    sprite_.Use();
-    sprite_.Set("uViewProj", list.camera.projection * list.camera.view);
-    sprite_.Set("uCameraPosition", list.camera.position);
-    sprite_.Set("uUvRect", glm::vec4(0, 0, 1, 1));
-    sprite_.Set("uTexture", 0);
-    SetFog(sprite_, g.renderSettings);
+    GlProgram& sprite = programs_->sprite;
+    sprite.Use();
+    sprite.Set("uViewProj", list.camera.projection * list.camera.view);
+    sprite.Set("uCameraPosition", list.camera.position);
+    sprite.Set("uUvRect", glm::vec4(0, 0, 1, 1));
+    sprite.Set("uTexture", 0);
+    SetFog(sprite, g.renderSettings);
     glBindVertexArray(quadVao_);
     glActiveTexture(GL_TEXTURE0);
     for (const eng::SpriteDraw& d : list.sprites) {
         const eng::SpriteRenderer& s = *d.sprite;
         glBlendFunc(GL_SRC_ALPHA, s.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, textures_.Get(g.textures, s.sprite));
-        sprite_.Set("uColor", V4(s.color));
-        sprite_.Set("uModel", d.model);
+        sprite.Set("uAdditive", s.additive ? 1.0f : 0.0f);
+        sprite.Set("uColor", V4(s.color));
+        sprite.Set("uModel", d.model);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats_.spriteDraws;
     }
@@ -384,7 +489,7 @@ void GlSceneRenderer::DrawSprites(const eng::RenderList& list, const eng::Graphi
 void GlSceneRenderer::DrawParticles(const eng::RenderList& list, const eng::Graphics& g) {
     if (list.particles.empty()) return;
     glDisable(GL_CULL_FACE);
-    for (GlProgram& p : particle_) {
+    for (GlProgram& p : programs_->particle) {
         p.Use();
         p.Set("uViewProj", list.camera.projection * list.camera.view);
         p.Set("uCameraPosition", list.camera.position);
@@ -413,10 +518,11 @@ void GlSceneRenderer::DrawParticles(const eng::RenderList& list, const eng::Grap
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleScratch_.size() * sizeof(float)),
                      particleScratch_.data(), GL_STREAM_DRAW);
-        GlProgram& p = particle_[ps.sprite.empty() ? 1 : 0];
+        GlProgram& p = programs_->particle[ps.sprite.empty() ? 1 : 0];
         if (&p != program) p.Use();
         program = &p;
         p.Set("uToWorld", d.toWorld);
+        p.Set("uAdditive", ps.additive ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.Get(g.textures, ps.sprite));
         glBlendFunc(GL_SRC_ALPHA, ps.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ps.particles().size() * 6));
@@ -432,10 +538,7 @@ void GlSceneRenderer::RunPasses(const std::vector<eng::FullScreenPass*>& passes,
     for (const eng::FullScreenPass* p : passes) any = any || p->renderPassEvent == event;
     if (!any) return;
     if (midFrame) target_.Resolve();
-    PassContextGl ctx(*this, g);
-    ctx.camera = list.camera;
-    ctx.target = {target_.width(), target_.height(), true};
-    ctx.time = time;
+    PassContextGl ctx(*this, g, list, time, false);
     eng::RenderPipeline::ExecutePasses(passes, event, ctx);
     if (midFrame) {
         target_.Unresolve();
@@ -448,13 +551,26 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
                            const std::vector<eng::FullScreenPass*>& passes, float time) {
     ++frame_;
     stats_ = {};
+    // The passes of the event right after the scene's draws, executed first
+    // so that an overlay among them can be folded into the draws - when no
+    // pass comes before them and the sky covers what the meshes leave.
+    bool folding = list.clearWithSky && !passes.empty();
+    for (const eng::FullScreenPass* p : passes)
+        folding = folding && p->renderPassEvent >= eng::RenderPassEvent::AfterRenderingTransparents;
+    overlayThisFrame_ = false;
+    PassContextGl afterTransparents(*this, g, list, time, folding);
+    if (folding)
+        eng::RenderPipeline::ExecutePasses(passes, eng::RenderPassEvent::AfterRenderingTransparents, afterTransparents);
+    programs_ = overlayThisFrame_ ? folded_.get() : &plain_;
+
     DrawShadowMap(list);
     target_.Bind();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers every pixel the meshes leave: only the depth needs clearing.
+    glClear(list.clearWithSky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The sky goes behind the opaque meshes at the far plane, drawn after them
     // so that only the pixels they leave get shaded - unless a pass wants to
     // see it before they are drawn.
@@ -488,7 +604,8 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
     glDisable(GL_BLEND);
 
     target_.Resolve();
-    RunPasses(passes, eng::RenderPassEvent::AfterRenderingTransparents, list, g, time, false);
+    if (folding) afterTransparents.DrawKept();
+    else RunPasses(passes, eng::RenderPassEvent::AfterRenderingTransparents, list, g, time, false);
     RunPasses(passes, eng::RenderPassEvent::AfterRendering, list, g, time, false);
     glBindVertexArray(0);
     if (frame_ % 60 == 0) meshes_.Collect(frame_);

@@ -9,6 +9,14 @@
 // Order: clear → opaque meshes → the sky where they left the far plane
 // (before them when a pass runs before or after the opaques) → transparent
 // meshes → sprites → particles, with passes in between (RenderPipeline.h).
+//
+// When the passes begin right after the transparent objects and the sky is
+// drawn, the first of them that blits an overlay with an overlayAtPoint
+// function (Shader.h: a fog) is folded into the draws: the pass executes
+// before them, and its blit, instead of drawing a screen of pixels that
+// reads the depth target, gives its material's values to scene shaders
+// built with that function. Blits of that event the fold can't take are
+// drawn over the target afterwards, in their order.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +34,8 @@ struct SceneStats {
     int meshDraws = 0;
     int spriteDraws = 0;
     int particles = 0;
-    int passBlits = 0;
+    int passBlits = 0;    // pass blits applied: drawn over the target or folded into the draws
+    int foldedBlits = 0;  // of those, the ones folded into the draws
 };
 
 class GlSceneRenderer {
@@ -46,11 +55,28 @@ public:
 
     // Draws a full-screen triangle with `program` (already in use).
     void DrawFullScreen() const;
+    // Draws target()'s colour over the whole of the bound framebuffer's
+    // width × height, filtered: a textured triangle, which Mesa's software
+    // rasteriser fills several times faster than a scaling glBlitFramebuffer.
+    void DrawTargetTo(int width, int height);
 
 private:
     class PassContextGl;
+    // The built-in scene shaders, plain or with an overlay's function folded in.
+    struct Programs {
+        GlProgram lit[glsl::kLitVariants];  // by glsl::LitFeature bits
+        GlProgram particle[2];              // textured, round dot
+        GlProgram sky, sprite;
+        bool Build(const std::string& overlay, std::string* error);
+    };
     GlProgram* CustomProgram(const eng::ShaderLibrary& library, const std::string& name, bool* overlay);
-    void SetFog(GlProgram& p, const eng::RenderSettings& rs) const;
+    // Takes a blit of an overlay with a function of the point into this
+    // frame's draws; false when it can't (not such a shader, one is folded
+    // already, its shaders don't build).
+    bool Fold(const eng::Material& material, const eng::ShaderLibrary& library, const eng::CameraData& camera,
+              float time);
+    void SetOverlay(GlProgram& p);  // the folded overlay's uniforms, when there is one this frame
+    void SetFog(GlProgram& p, const eng::RenderSettings& rs);
     void DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs, bool behindOpaques);
     void DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list, const eng::Graphics& g);
     void DrawSprites(const eng::RenderList& list, const eng::Graphics& g);
@@ -60,9 +86,16 @@ private:
 
     void DrawShadowMap(const eng::RenderList& list);
 
-    GlProgram lit_[glsl::kLitVariants];  // by glsl::LitFeature bits
-    GlProgram particle_[2];              // textured, round dot
-    GlProgram sky_, sprite_, copy_, shadow_;
+    Programs plain_;
+    std::unique_ptr<Programs> folded_;  // built with foldedSource_
+    std::string foldedSource_;
+    bool foldedFailed_ = false;
+    Programs* programs_ = &plain_;      // this frame's
+    bool overlayThisFrame_ = false;
+    eng::Material overlay_;             // the folded blit's material
+    eng::CameraData overlayCamera_;
+    float overlayTime_ = 0.0f;
+    GlProgram copy_, shadow_;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
     bool shadowsThisFrame_ = false;

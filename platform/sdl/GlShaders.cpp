@@ -18,17 +18,22 @@ namespace plat::glsl {
 
 namespace {
 
-std::string WithDefines(const char* body, std::initializer_list<std::pair<bool, const char*>> defines) {
+// The version line, the switches that are on, the overlay's function (when
+// there is one: POINT_OVERLAY), then the body.
+std::string WithDefines(const char* body, std::initializer_list<std::pair<bool, const char*>> defines,
+                        const std::string& overlay = {}) {
     std::string out = "#version 330 core\n";
     for (const auto& [on, name] : defines)
         if (on) out += std::string("#define ") + name + " 1\n";
+    if (!overlay.empty()) out += "#define POINT_OVERLAY 1\n" + overlay + "\n";
     return out + body;
 }
 
 // The lit shader. Meshes are flat-shaded, so everything that only depends
 // on the face - the sun's angle, the ambient light, the colours, the shadow
 // bias, the rim's edge term - is worked out per vertex; the fragment stage
-// adds the shadow-map compare, the point lights and the fog. Each feature
+// adds the shadow-map compare, the point lights and the fog (with a folded
+// overlay pass's, POINT_OVERLAY, over it). Each feature
 // is a compile-time switch rather than a uniform branch: a software
 // rasteriser runs both sides of a uniform if.
 const char* const kLitVertexBody = R"(
@@ -98,8 +103,10 @@ uniform sampler2DShadow uShadowMap;  // clamped to a lit border
 in vec3 vSunLit;
 in vec3 vShadowCoord;
 #endif
-#ifdef POINT_LIGHTS
+#if defined(POINT_LIGHTS) || defined(POINT_OVERLAY)
 uniform vec3 uCameraPosition;
+#endif
+#ifdef POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];  // xyz position, w 1 / range
 uniform vec4 uPointColor[4];     // colour x intensity
@@ -134,6 +141,11 @@ void main() {
   shown = mix(shown, mix(c, uFogColor.rgb, 0.35) * 0.6, uRim * 0.6 * (1.0 - visible));
   shown += vRimGlow;
 #endif
+#ifdef POINT_OVERLAY
+  // Over the colour as the target would hold it: clamped to 0..1.
+  vec4 overlay = overlayAtPoint(vView, vView + uCameraPosition, 0.0);
+  shown = mix(min(shown, 1.0), overlay.rgb, overlay.a);
+#endif
   FragColor = vec4(shown, vLit.a);
 }
 )";
@@ -146,10 +158,12 @@ std::string LitVertex(unsigned features) {
                                         {(features & kLitPointLights) != 0, "POINT_LIGHTS"}});
 }
 
-std::string LitFragment(unsigned features) {
-    return WithDefines(kLitFragmentBody, {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
-                                          {(features & kLitRim) != 0, "RIM"},
-                                          {(features & kLitPointLights) != 0, "POINT_LIGHTS"}});
+std::string LitFragment(unsigned features, const std::string& overlay) {
+    return WithDefines(kLitFragmentBody,
+                       {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
+                        {(features & kLitRim) != 0, "RIM"},
+                        {(features & kLitPointLights) != 0, "POINT_LIGHTS"}},
+                       overlay);
 }
 
 const char* const kShadowVertex = R"(#version 330 core
@@ -188,13 +202,18 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+namespace {
+
+const char* const kSkyFragmentBody = R"(
 in vec3 vDirection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 uniform vec3 uSunDirection;
 uniform vec4 uSunColor;
+#ifdef POINT_OVERLAY
+uniform vec3 uCameraPosition;
+#endif
 out vec4 FragColor;
 void main() {
   vec3 dir = normalize(vDirection);
@@ -203,13 +222,25 @@ void main() {
                     : mix(uHorizon.rgb, uBottom.rgb, pow(clamp(-h, 0.0, 1.0), 0.4));
   float sun = max(dot(dir, -uSunDirection), 0.0);
   c += uSunColor.rgb * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+#ifdef POINT_OVERLAY
+  vec4 overlay = overlayAtPoint(dir, uCameraPosition + dir, 1.0);
+  c = mix(min(c, 1.0), overlay.rgb, overlay.a);
+#endif
   FragColor = vec4(c, 1.0);
 }
 )";
 
-// Sprites and particles are small next to their distance: their fog is
-// taken per corner, and mixed in per pixel.
-const char* const kSpriteVertex = "#version 330 core\n" DL_FOG_GLSL R"(
+} // namespace
+
+std::string SkyFragment(const std::string& overlay) { return WithDefines(kSkyFragmentBody, {}, overlay); }
+
+namespace {
+
+// Sprites and particles are small next to their distance: their fog (and a
+// folded overlay's) is taken per corner, and mixed in per pixel. Over the
+// picture, a blended one takes the overlay's colour like the surface behind
+// it; an added one (uAdditive 1) is only dimmed by it.
+const char* const kSpriteVertexBody = DL_FOG_GLSL R"(
 layout(location = 0) in vec2 aCorner;   // -0.5..0.5
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -217,29 +248,49 @@ uniform vec4 uUvRect;                    // u0, v0, u1, v1
 uniform vec3 uCameraPosition;
 out vec2 vUV;
 out float vVisible;
+#ifdef POINT_OVERLAY
+out vec4 vOverlay;
+#endif
 void main() {
   vec4 world = uModel * vec4(aCorner, 0.0, 1.0);
   vVisible = fogVisibility(distance(world.xyz, uCameraPosition));
+#ifdef POINT_OVERLAY
+  vOverlay = overlayAtPoint(world.xyz - uCameraPosition, world.xyz, 0.0);
+#endif
   vUV = mix(uUvRect.xy, uUvRect.zw, aCorner + 0.5);
   vUV.y = 1.0 - vUV.y;
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 330 core
+#define DL_FOGGED_COLOUR_GLSL                                                              \
+    "uniform vec4 uFogColor;\n"                                                           \
+    "uniform float uAdditive;\n"                                                          \
+    "in float vVisible;\n"                                                                \
+    "#ifdef POINT_OVERLAY\n"                                                              \
+    "in vec4 vOverlay;\n"                                                                 \
+    "#endif\n"                                                                            \
+    "vec3 fogged(vec3 c) {\n"                                                             \
+    "  c = mix(uFogColor.rgb, c, vVisible);\n"                                            \
+    "#ifdef POINT_OVERLAY\n"                                                              \
+    "  c = min(c, 1.0);\n"                                                                \
+    "  c = mix(mix(c, vOverlay.rgb, vOverlay.a), c * (1.0 - vOverlay.a), uAdditive);\n"  \
+    "#endif\n"                                                                            \
+    "  return c;\n"                                                                       \
+    "}\n"
+
+const char* const kSpriteFragmentBody = DL_FOGGED_COLOUR_GLSL R"(
 in vec2 vUV;
-in float vVisible;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec4 uFogColor;
 out vec4 FragColor;
 void main() {
   vec4 c = texture(uTexture, vUV) * uColor;
-  FragColor = vec4(mix(uFogColor.rgb, c.rgb, vVisible), c.a);
+  FragColor = vec4(fogged(c.rgb), c.a);
 }
 )";
 
-const char* const kParticleVertex = "#version 330 core\n" DL_FOG_GLSL R"(
+const char* const kParticleVertexBody = DL_FOG_GLSL R"(
 layout(location = 0) in vec3 aCenter;
 layout(location = 1) in vec2 aCorner;   // -0.5..0.5
 layout(location = 2) in float aSize;
@@ -252,23 +303,27 @@ uniform vec3 uCameraPosition;
 out vec2 vUV;
 out vec4 vColor;
 out float vVisible;
+#ifdef POINT_OVERLAY
+out vec4 vOverlay;
+#endif
 void main() {
   vec3 center = (uToWorld * vec4(aCenter, 1.0)).xyz;
   vec3 world = center + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
   vUV = aCorner + 0.5;
   vColor = aColor;
   vVisible = fogVisibility(distance(world, uCameraPosition));
+#ifdef POINT_OVERLAY
+  vOverlay = overlayAtPoint(world - uCameraPosition, world, 0.0);
+#endif
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 // ROUND_DOT: a soft round dot drawn from the quad's own coordinates; else the
 // system's texture.
-const char* const kParticleFragmentBody = R"(
+const char* const kParticleFragmentBody = DL_FOGGED_COLOUR_GLSL R"(
 in vec2 vUV;
 in vec4 vColor;
-in float vVisible;
-uniform vec4 uFogColor;
 #ifndef ROUND_DOT
 uniform sampler2D uTexture;
 #endif
@@ -280,11 +335,21 @@ void main() {
 #else
   vec4 c = vColor * texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
 #endif
-  FragColor = vec4(mix(uFogColor.rgb, c.rgb, vVisible), c.a);
+  FragColor = vec4(fogged(c.rgb), c.a);
 }
 )";
 
-std::string ParticleFragment(bool roundDot) { return WithDefines(kParticleFragmentBody, {{roundDot, "ROUND_DOT"}}); }
+#undef DL_FOGGED_COLOUR_GLSL
+
+} // namespace
+
+std::string SpriteVertex(const std::string& overlay) { return WithDefines(kSpriteVertexBody, {}, overlay); }
+std::string SpriteFragment(const std::string& overlay) { return WithDefines(kSpriteFragmentBody, {}, overlay); }
+std::string ParticleVertex(const std::string& overlay) { return WithDefines(kParticleVertexBody, {}, overlay); }
+
+std::string ParticleFragment(bool roundDot, const std::string& overlay) {
+    return WithDefines(kParticleFragmentBody, {{roundDot, "ROUND_DOT"}}, overlay);
+}
 
 const char* const kCopyFragment = R"(#version 330 core
 in vec2 vUV;

@@ -13,17 +13,19 @@ enum LitFeature : unsigned {
 };
 inline constexpr unsigned kLitVariants = 8;
 std::string LitVertex(unsigned features);
-std::string LitFragment(unsigned features);
+// overlay: an overlay pass's overlayAtPoint function to fold into the
+// shader (Shader.h), or empty - as for the sky, sprite and particle stages.
+std::string LitFragment(unsigned features, const std::string& overlay = {});
 
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
-extern const char* const kSpriteVertex;
-extern const char* const kSpriteFragment;
-extern const char* const kParticleVertex;
+std::string SkyFragment(const std::string& overlay = {});
+std::string SpriteVertex(const std::string& overlay = {});
+std::string SpriteFragment(const std::string& overlay = {});
+std::string ParticleVertex(const std::string& overlay = {});
 // roundDot: a soft dot without a texture; else the particle system's texture.
-std::string ParticleFragment(bool roundDot);
+std::string ParticleFragment(bool roundDot, const std::string& overlay = {});
 extern const char* const kFullScreenVertex;
 extern const char* const kCopyFragment;
 extern const char* const kUiVertex;

@@ -57,6 +57,7 @@ public:
     }
     void Detach(eng::World& world) override {
         world.SetRenderHook(nullptr);
+        if (rendered_ == &world) rendered_ = nullptr;
         installed_.reset();
     }
     void PumpEvents(eng::World& world) override;
@@ -101,14 +102,13 @@ private:
     std::unique_ptr<GlSceneRenderer> scene_;
     std::unique_ptr<GlUiRenderer> ui_;
     std::unique_ptr<GlOffscreen> offscreen_;  // the interface's pictures of 3D models
-    std::unique_ptr<GlTarget> present_;
     eng::RenderList list_;
     FrameStats stats_;
     int drawableW_ = 0, drawableH_ = 0;
     float pixelRatioX_ = 1, pixelRatioY_ = 1;
     bool resizePending_ = true;
     bool quit_ = false;
-    bool rendered_ = false;
+    eng::World* rendered_ = nullptr;  // the world of the last frame composed, while attached
     bool mouseHeld_ = false;
     int swapInterval_ = -1;
     Uint64 lastFrame_ = 0;
@@ -167,7 +167,6 @@ bool SdlHost::Open(std::string* error, SdlError* kind) {
     if (!scene_->Init(&glError)) return fail(SdlError::NoOpenGL, glError);
     ui_ = std::make_unique<GlUiRenderer>();
     if (!ui_->Init(font, &glError)) return fail(SdlError::NoFont, glError);
-    present_ = std::make_unique<GlTarget>();
     offscreen_ = std::make_unique<GlOffscreen>();
 
     services_ = std::make_unique<SdlServices>();
@@ -211,7 +210,6 @@ void SdlHost::Shutdown() {
     ui_.reset();
     offscreen_.reset();
     scene_.reset();
-    present_.reset();
     if (ttf_) TTF_Quit();
     ttf_ = false;
     if (context_) SDL_GL_DeleteContext(context_);
@@ -321,6 +319,9 @@ void SdlHost::PumpEvents(eng::World& world) {
     }
 }
 
+// The frame is composed in the window's back buffer: the scene's target
+// drawn into it scaled, the UI over that. What reads the frame back
+// (screenshots, the layout probe) reads that buffer before it is swapped.
 void SdlHost::Render(eng::World& world) {
     eng::Graphics& g = eng::Services::graphics();
     stats_ = {};
@@ -329,28 +330,27 @@ void SdlHost::Render(eng::World& world) {
     stats_.targetWidth = tw;
     stats_.targetHeight = th;
     stats_.hadCamera = eng::BuildRenderList(world, g, tw, th, list_);
-    present_->Ensure(drawableW_, drawableH_, false, 0);
     if (stats_.hadCamera && scene_->EnsureTarget(tw, th, g.quality.current().antiAliasing)) {
         const std::vector<eng::FullScreenPass*> passes = g.pipeline.CollectPasses(list_.camera);
         scene_->Draw(list_, g, passes, static_cast<float>(world.time().realtimeSinceStartup));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->target().framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present_->framebuffer());
-        glBlitFramebuffer(0, 0, tw, th, 0, 0, drawableW_, drawableH_, GL_COLOR_BUFFER_BIT,
-                          (tw == drawableW_ && th == drawableH_) ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene_->DrawTargetTo(drawableW_, drawableH_);
         const SceneStats& s = scene_->stats();
         stats_.meshDraws = s.meshDraws;
         stats_.spriteDraws = s.spriteDraws;
         stats_.particles = s.particles;
         stats_.passBlits = s.passBlits;
+        stats_.foldedBlits = s.foldedBlits;
     } else {
-        present_->Bind();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    present_->Bind();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableW_, drawableH_);
     ui_->Draw(world, g, scene_->textures(), drawableW_, drawableH_);
     stats_.uiQuads = ui_->lastQuadCount();
-    rendered_ = true;
+    rendered_ = &world;
 }
 
 void SdlHost::Present() {
@@ -359,11 +359,6 @@ void SdlHost::Present() {
     if (interval != swapInterval_) {
         SDL_GL_SetSwapInterval(interval);
         swapInterval_ = interval;
-    }
-    if (rendered_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, present_->framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, drawableW_, drawableH_, 0, 0, drawableW_, drawableH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     SDL_GL_SwapWindow(window_);
     // With vsync off, a target frame rate is kept by sleeping to the next deadline.
@@ -393,7 +388,8 @@ double SdlHost::FrameTime() {
 std::vector<std::uint8_t> SdlHost::ReadFrame() const {
     const int w = drawableW_, h = drawableH_;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, present_->framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom to top.
@@ -421,7 +417,7 @@ bool SdlHost::ProbeLayout(eng::World& world, LayoutProbe& out, std::string* erro
     Render(world);
     out.behind = ReadFrame();
     ui_->skipTexts = false;
-    Render(world);  // leave the frame as shown, for a screenshot after
+    Render(world);  // leave the frame as shown in the back buffer
     return true;
 }
 
@@ -430,6 +426,9 @@ bool SdlHost::Screenshot(const std::string& path, std::string* error) {
         if (error) *error = "no frame has been rendered yet";
         return false;
     }
+    // The swap left the back buffer undefined: the same world state is
+    // composed again (the frame as shown) and read before any swap.
+    Render(*rendered_);
     const int w = drawableW_, h = drawableH_;
     const std::vector<std::uint8_t> pixels = ReadFrame();
     // Alpha is opaque on screen.

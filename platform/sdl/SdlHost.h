@@ -13,8 +13,9 @@
 // See Host.h for the frame loop. What this adapter adds:
 // - Rendering: the render model into an off-screen colour + depth target at
 //   the render scale (Graphics::EffectiveRenderScale), the pipeline's
-//   full-screen passes, scaled to the window, then the UI at window
-//   resolution with DejaVu Sans text (FontLocator.h finds the file).
+//   full-screen passes, scaled into the window's back buffer in one blit,
+//   then the UI over it at window resolution with DejaVu Sans text
+//   (FontLocator.h finds the file).
 // - Input: the left mouse button and touch fingers become pointer events
 //   (pointer 0 for the mouse, 1, 2, ... for fingers) with per-event
 //   movement; keys, text input and window resizes are posted too. Minimising
@@ -24,8 +25,11 @@
 //   silently.
 // - Pacing: quality.vSyncCount sets the swap interval; with vsync off and
 //   quality.targetFrameRate > 0 the host sleeps to that rate.
-// - Screenshot(): the last composed frame (scene and UI), read back from
-//   the off-screen target, so it also works for a hidden window.
+// - Screenshot(): the last frame (scene and UI) while the world is
+//   attached: composed again from the same state and read back from the
+//   back buffer before any swap, which the drivers keep whole also for a
+//   hidden or covered window (Mesa's software and DRI back buffers are the
+//   window's own).
 #include <memory>
 #include <string>
 

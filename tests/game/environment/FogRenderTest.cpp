@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/platform/PngCheck.h"
 #include "tests/platform/XvfbDisplay.h"
@@ -72,6 +75,15 @@ protected:
         return s;
     }
 
+    // The frame as the window shows it, RGBA rows.
+    std::vector<std::uint8_t> Frame() {
+        host_->Run(world_, 3);
+        plat::LayoutProbe probe;
+        std::string error;
+        EXPECT_TRUE(host_->ProbeLayout(world_, probe, &error)) << error;
+        return probe.frame;
+    }
+
     XvfbDisplay xvfb_;
     eng::World world_;
     std::unique_ptr<plat::Host> host_;
@@ -92,6 +104,7 @@ TEST_F(FogRenderTest, FogCoversTheDistanceAndTheSkyNotTheNearRock) {
     PngStats fogged = Shot("dl_fog_on", regions);
     ASSERT_TRUE(fogged.ok) << fogged.error;
     EXPECT_EQ(host_->lastFrame().passBlits, 1);
+    EXPECT_EQ(host_->lastFrame().foldedBlits, 1);  // evaluated inside the scene's draws
     EXPECT_GT(fogged.colours, 20);                       // not a blank frame
     EXPECT_GT(fogged.regions[1], 540 * 200 * 9 / 10);   // sky and distance: fog
     EXPECT_GT(fogged.regions[2], 100 * 100 / 2);        // the near block stays white
@@ -102,6 +115,61 @@ TEST_F(FogRenderTest, FogCoversTheDistanceAndTheSkyNotTheNearRock) {
     ASSERT_TRUE(clear.ok) << clear.error;
     EXPECT_EQ(clear.regions[0], 0);
     EXPECT_GT(clear.regions[2], 100 * 100 / 2);
+}
+
+// Folded into the draws, the fog gives the picture the pass draws over the
+// screen from the depth target: every term of the formula on (height fog
+// with its ground layer, a density power, sky alpha, the glow toward the sun).
+TEST_F(FogRenderTest, FoldedIntoTheDrawsTheFogIsThePassesPicture) {
+    eng::Graphics& g = eng::Services::graphics();
+    std::vector<std::uint8_t> plain = Frame();
+    dl::RegisterAtmosphericFogShader(g.shaders);
+    auto fog = std::make_shared<dl::AtmosphericFogRenderFeature>();
+    dl::AtmosphericFogRenderFeature::Settings& s = fog->settings;
+    s.color = {0.3f, 0.5f, 0.8f, 1.0f};
+    s.sunColor = {1.0f, 0.7f, 0.3f, 1.0f};
+    s.fogDensity = 0.006f;
+    s.fogDensityPower = 1.4f;
+    s.skyAlpha = 0.6f;
+    s.useHeightFog = true;
+    s.fogHeightEnd = 40.0f;
+    s.fogHeightPower = 0.7f;
+    s.extraFogHeightEnd = 5.0f;
+    s.extraFogHeightPower = 1.5f;
+    s.directionalIntesity = 0.8f;
+    s.directionalPower = 4.0f;
+    g.pipeline.AddFeature(fog);
+
+    const std::vector<std::uint8_t> folded = Frame();
+    EXPECT_EQ(host_->lastFrame().passBlits, 1);
+    EXPECT_EQ(host_->lastFrame().foldedBlits, 1);
+    // The same shader without its function of the point: the renderer draws the pass.
+    g.shaders.Register({dl::kAtmosphericFogShader, dl::AtmosphericFogShaderSource(), false, true});
+    const std::vector<std::uint8_t> drawn = Frame();
+    EXPECT_EQ(host_->lastFrame().passBlits, 1);
+    EXPECT_EQ(host_->lastFrame().foldedBlits, 0);
+
+    ASSERT_EQ(folded.size(), drawn.size());
+    ASSERT_EQ(folded.size(), plain.size());
+    auto meanDifference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int* over) {
+        double sum = 0;
+        *over = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4) {
+            int most = 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const int d = std::abs(int(a[i + c]) - int(b[i + c]));
+                sum += d;
+                most = std::max(most, d);
+            }
+            *over += most > 3;
+        }
+        return sum / double(a.size() / 4 * 3);
+    };
+    int over = 0;
+    EXPECT_GT(meanDifference(plain, drawn, &over), 10.0);  // the fog shows
+    EXPECT_GT(over, int(plain.size() / 4 / 2));
+    EXPECT_LT(meanDifference(folded, drawn, &over), 0.6);  // and folded it is the same
+    EXPECT_LT(over, int(folded.size() / 4 / 200));          // beyond rounding: under half a percent
 }
 
 } // namespace
