@@ -51,7 +51,11 @@ protected:
         bot->enabled = true;
         for (int i = 0; i < 60 && !pc->isDead; ++i) Advance(1.0 / 30.0, 1.0 / 30.0);
         if (pc->isDead) return *why = "fell within 2 s of the rocket's end (" + std::to_string(flown) + " s)", false;
-        if (pc->transform()->position().y > gm().playerController->currentT->position().y + 2.0f)
+        // A rocket flying again by now is a new one (a pickup or the ability
+        // the bot fired once it had the controls back), not a landing that
+        // never came.
+        if (!dl::PlayerController::Rocket &&
+            pc->transform()->position().y > gm().playerController->currentT->position().y + 2.0f)
             return *why = "still up in the air after the rocket", false;
         return true;
     }
