@@ -27,26 +27,27 @@ const Color kDimmed{0.32f, 0.28f, 0.36f, 1.0f};
 const Color kPriceShort{1.0f, 0.66f, 0.63f, 1.0f};  // a light red: readable on the dimmed button
 
 // The offer's icon (by the reward kind it grants: 2 energy, 3 eggs, 8-10 the
-// boosters) and the glyph on its plate.
+// boosters) and the amount on its plate ("x10" of a booster or of eggs,
+// "+35" of energy).
 struct Look {
     std::string icon;
     std::string glyph;
 };
 
 Look LookOf(const ShopOffer& o) {
+    // Built by appending: GCC 12 warns falsely on "x" + std::to_string().
+    std::string times = "x", plus = "+";
+    times += std::to_string(o.amount);
+    plus += std::to_string(o.amount);
     switch (o.kind) {
     case ShopKind::Booster:
-        if (o.id == 1) return {ui::RewardIcon(8), "M"};
-        if (o.id == 2) return {ui::RewardIcon(9), "R"};
-        return {ui::RewardIcon(10), "x2"};
-    case ShopKind::Energy: return {ui::RewardIcon(2), "E"};
-    case ShopKind::Eggs: {
-        std::string count = "x";
-        count += std::to_string(o.amount);
-        return {ui::RewardIcon(3), count};
+        if (o.id == 1) return {ui::RewardIcon(8), times};
+        if (o.id == 2) return {ui::RewardIcon(9), times};
+        return {ui::RewardIcon(10), times};
+    case ShopKind::Energy: return {ui::RewardIcon(2), plus};
+    case ShopKind::Eggs: return {ui::RewardIcon(3), times};
     }
-    }
-    return {ui::RewardIcon(0), "?"};
+    return {ui::RewardIcon(0), times};
 }
 
 int SectionRow(ShopKind kind) {
@@ -97,8 +98,7 @@ ShopScreen* ShopScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObj
         icon->sprite = look.icon;
         icon->preserveAspect = true;
         icon->raycastTarget = false;
-        // The amount on a plate at the picture's foot (the eggs' count, the
-        // booster's letter): readable over any icon.
+        // The amount on a plate at the picture's foot: readable over any icon.
         PlateLabel(w, "ShopGlyph", icon->gameObject(), look.glyph, {0.5f, 0.0f}, {0, 30}, {110, 48}, 36, Color::white);
         eng::Text* title = Label(w, "ShopTitle", card, "", {0.5f, 0.4f}, {0, 0}, {296, 100}, 36, Color::white);
         Bind(title, o.titleRow);
