@@ -28,23 +28,21 @@ constexpr int kEmbeddedSecretIterations = 1000;
 }  // namespace
 
 EmbeddedBackend::EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir, bool startNow)
-    : dataDir_(dataDir), titleId_(settings.titleId) {
-    if (!settings.url.empty()) {
-        started_ = true;
+    : dataDir_(dataDir), embedded_(settings.url.empty()), titleId_(settings.titleId) {
+    if (!embedded_) {
         url_ = settings.url;
         eng::Log::Info("backend: " + url_);
         return;
     }
-    if (startNow) Start();
+    if (startNow) url();
 }
 
 const std::string& EmbeddedBackend::url() const {
-    if (!started_) Start();
+    if (embedded_) std::call_once(started_, [this] { Start(); });
     return url_;
 }
 
 void EmbeddedBackend::Start() const {
-    started_ = true;
     dls::ServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
@@ -72,7 +70,7 @@ bool EmbeddedBackend::OwnPlatformAccount(const std::filesystem::path& dataDir, s
         if (in && std::getline(in, account) && std::getline(in, secret) && !account.empty() && !secret.empty())
             return true;
     }
-    if (!server_) return false;
+    if (!embedded_ || url().empty()) return false;
     try {
         dls::Admin admin(server_->GetStore(), server_->GetClock(), kEmbeddedSecretIterations);
         account = "device-" + dl::RecordText::RandomString(12);

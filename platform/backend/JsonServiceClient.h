@@ -1,7 +1,8 @@
 #pragma once
 // JsonServiceClient — JSON calls to one service, answered on the main thread.
 //
-//   plat::JsonServiceClient client({"http://127.0.0.1:8470", {}, {"not_logged_in", "log in first", 0}}, mainThread);
+//   plat::JsonServiceClient client({plat::FixedAddress("http://127.0.0.1:8470"), {}, {"not_logged_in", "log in first", 0}},
+//                                  mainThread);
 //   client.Call<Login>("POST", "/v1/client/login-custom-id", body, plat::Bearer::None,
 //       [&client](const nlohmann::json& r) {           // worker thread: JSON -> T
 //           client.SetTicket(r.at("session_ticket").get<std::string>());
@@ -14,8 +15,8 @@
 // next call goes out; what it returns (or the error) is posted to
 // `mainThread`, and dropped there if the client has been destroyed by then.
 // A Bearer::Ticket call without a ticket fails with the configured
-// `noSession` error without asking the service; a 401 answer to one drops
-// the ticket. A call cut by the client's own shutdown reports nothing.
+// `noSession` error without asking the service (nor looking up its
+// address); a 401 answer to one drops the ticket. A call cut by the client's own shutdown reports nothing.
 //
 // Two forms of `parse`: one that takes the JSON body of a 2xx answer (every
 // other answer is the error), and one that takes the whole JsonReply and may
@@ -38,7 +39,7 @@ namespace plat {
 enum class Bearer { None, Ticket };
 
 struct JsonServiceConfig {
-    std::string baseUrl = "http://127.0.0.1:8470";
+    AddressSource address = FixedAddress("http://127.0.0.1:8470");
     HttpTimeouts timeouts{};
     // What a Bearer::Ticket call before any ticket reports.
     eng::ServiceError noSession{"not_logged_in", "log in before this call", 0};

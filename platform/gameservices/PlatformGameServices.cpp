@@ -31,7 +31,7 @@ eng::SavedGame ParseSavedGameHeader(const std::string& name, const json& r) {
 
 PlatformGameServices::PlatformGameServices(GameServicesConfig config, eng::MainThreadQueue& mainThread)
     : config_(std::move(config)),
-      client_({config_.baseUrl, config_.timeouts, {"not_signed_in", "sign in to the game services first", 0}},
+      client_({config_.address, config_.timeouts, {"not_signed_in", "sign in to the game services first", 0}},
               mainThread) {}
 
 PlatformGameServices::~PlatformGameServices() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // PlatformGameServices — eng::GameServices over the backend's platform calls.
 //
-//   plat::GameServicesConfig config{"http://127.0.0.1:8470", "phone-1", secretFromConfig};
+//   plat::GameServicesConfig config{plat::FixedAddress("http://127.0.0.1:8470"), "phone-1", secretFromConfig};
 //   plat::PlatformGameServices services(config, mainThread);
 //   services.SignIn(onSignedIn, onError);
 //
@@ -19,7 +19,7 @@
 namespace plat {
 
 struct GameServicesConfig {
-    std::string baseUrl = "http://127.0.0.1:8470";
+    AddressSource address = FixedAddress("http://127.0.0.1:8470");
     std::string account;
     std::string secret;
     HttpTimeouts timeouts{};

@@ -84,7 +84,8 @@ protected:
         server = std::make_unique<dls::Server>(o);
         server->Start();
         url = "http://127.0.0.1:" + std::to_string(server->Port());
-        backend = std::make_unique<plat::HttpBackend>(plat::BackendConfig{url, "dragonlanes", {}}, mainThread);
+        backend = std::make_unique<plat::HttpBackend>(plat::BackendConfig{plat::FixedAddress(url), "dragonlanes", {}},
+                                                      mainThread);
     }
     void TearDown() override {
         backend.reset();

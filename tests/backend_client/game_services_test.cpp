@@ -17,7 +17,7 @@ protected:
         ClientFixture::TearDown();
     }
     std::unique_ptr<plat::PlatformGameServices> Make(const std::string& withSecret) {
-        return std::make_unique<plat::PlatformGameServices>(plat::GameServicesConfig{url, "phone-1", withSecret, {}},
+        return std::make_unique<plat::PlatformGameServices>(plat::GameServicesConfig{plat::FixedAddress(url), "phone-1", withSecret, {}},
                                                             mainThread);
     }
     void SignIn(plat::PlatformGameServices& gs) {

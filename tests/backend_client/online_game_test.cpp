@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         secret = dls::Admin(server->GetStore(), clock, 1000).AddPlatformAccount("phone-1");
-        services = std::make_unique<plat::PlatformGameServices>(plat::GameServicesConfig{url, "phone-1", secret, {}},
+        services = std::make_unique<plat::PlatformGameServices>(plat::GameServicesConfig{plat::FixedAddress(url), "phone-1", secret, {}},
                                                                 mainThread);
         scope = std::make_unique<eng::ServiceScope>(eng::ServiceSlots{.backend = backend.get(),
                                                                       .gameServices = services.get()});
@@ -136,7 +136,7 @@ TEST_F(OnlineGame, AchievementProgressReachesThePlatform) {
 }
 
 TEST_F(OnlineGame, ADeadBackendReleasesTheBootOnceAndIsLoggedOnce) {
-    plat::HttpBackend dead(plat::BackendConfig{"http://127.0.0.1:9", "dragonlanes", {}}, mainThread);
+    plat::HttpBackend dead(plat::BackendConfig{plat::FixedAddress("http://127.0.0.1:9"), "dragonlanes", {}}, mainThread);
     eng::ServiceScope deadScope({.backend = &dead});
     eng::Log::CaptureScope log;
     int released = 0, covers = 0;
