@@ -25,9 +25,18 @@ OnlineServices::OnlineServices(const Config& config, const std::filesystem::path
     services.address = address;
     services.account = config.gameServices.account;
     services.secret = config.gameServices.secret;
-    if (services.account.empty() && !where.OwnPlatformAccount(dataDir, services.account, services.secret)) {
-        eng::Log::Info(kNoAccount);
-        return;
+    if (services.account.empty()) {
+        if (where.embedded()) {
+            // The data folder's own account is read, or made, at the first sign-in.
+            services.makeAccount = [&where, dataDir](std::string& account, std::string& secret) {
+                if (where.OwnPlatformAccount(dataDir, account, secret)) return true;
+                eng::Log::Info(kNoAccount);
+                return false;
+            };
+        } else if (!where.OwnPlatformAccount(dataDir, services.account, services.secret)) {
+            eng::Log::Info(kNoAccount);
+            return;
+        }
     }
     gameServices_ = std::make_unique<plat::PlatformGameServices>(services, mainThread);
 }

@@ -10,10 +10,14 @@
 // for saved games and achievements. Calls run on one worker thread with a
 // keep-alive connection (connect 3 s, whole call 10 s); callbacks are posted
 // to `mainThread`, in call order. Destroying it drops unanswered calls.
+// The account may instead come from `makeAccount`, asked on the worker as
+// the first sign-in goes out (the data folder's own, made on the embedded
+// service); with none, signing in fails with "no_account", unsent.
 #include "engine/services/GameServices.h"
 #include "engine/services/MainThreadQueue.h"
 #include "platform/backend/JsonServiceClient.h"
 
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -23,6 +27,9 @@ struct GameServicesConfig {
     std::string account;
     std::string secret;
     HttpTimeouts timeouts{};
+    // When set, asked once (on the worker) for the account and secret;
+    // false: there is none.
+    std::function<bool(std::string& account, std::string& secret)> makeAccount;
 };
 
 class PlatformGameServices final : public eng::GameServices {
@@ -41,7 +48,7 @@ public:
                                    std::function<void(double)> onSuccess, eng::ErrorCallback onError) override;
 
 private:
-    GameServicesConfig config_;
+    GameServicesConfig config_; // account, secret and makeAccount: worker thread only
     JsonServiceClient client_;
 };
 

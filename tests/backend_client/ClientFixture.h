@@ -60,6 +60,19 @@ struct Done : Outcome<bool> {
     }
 };
 
+// Drains `mainThread`, as the frame loop does, until `outcome` has its
+// answer. The 20-second bound only keeps a broken client from hanging the
+// suite; no test depends on how fast it is.
+template <class O>
+bool PumpUntil(eng::MainThreadQueue& mainThread, const O& outcome) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!outcome.Answered() && std::chrono::steady_clock::now() < giveUp) {
+        mainThread.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return outcome.Answered();
+}
+
 // prefix followed by n in decimal. (Appending sidesteps a false -Wrestrict
 // of GCC 12 on "literal" + std::string at -O3.)
 inline std::string Numbered(std::string prefix, long long n) {
@@ -94,17 +107,9 @@ protected:
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // Drains the main-thread queue, as the frame loop does, until `outcome`
-    // has its answer. The 20-second bound only keeps a broken client from
-    // hanging the suite; no test depends on how fast it is.
     template <class O>
     bool Pump(const O& outcome) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!outcome.Answered() && std::chrono::steady_clock::now() < giveUp) {
-            mainThread.Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return outcome.Answered();
+        return PumpUntil(mainThread, outcome);
     }
 
     // Logs the backend in as `customId`.
