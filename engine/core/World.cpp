@@ -389,7 +389,7 @@ void World::RefreshLive(Component* c) {
     const bool want = !c->destroyed_ && c->awoken_ && c->enabled_ && g && g->activeInHierarchy_ && !g->destroyed_;
     if (want == c->live_) return;
     c->live_ = want;
-    auto* collider = dynamic_cast<Collider*>(c);
+    Collider* collider = c->collider_ ? static_cast<Collider*>(c) : nullptr;
     if (want) {
         if (collider) physics_.Add(collider);
         Guarded(c, "OnEnable", [&] { c->OnEnable(); });
