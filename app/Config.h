@@ -54,7 +54,7 @@ struct BackendSettings {
 
 // The platform game services (sign-in and the cloud copy of the save). With
 // no account configured, a game on its embedded backend makes its own at
-// first start and keeps the secret in <data-dir>/platform-account (mode
+// its first sign-in and keeps the secret in <data-dir>/platform-account (mode
 // 0600); another device signs in to that account by naming it here.
 struct GameServicesSettings {
     bool useCloud = true;   // UseCloud_Authtenfication: sign in at boot

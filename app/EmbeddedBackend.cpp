@@ -2,16 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "server/Admin.h"
+#include "server/Crypto.h"
 #include "server/Server.h"
-#include "game/record/RecordText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-
+#include <cstdint>
 #include <exception>
+#include <fstream>
+#include <string_view>
 
 namespace app {
 
@@ -25,26 +26,34 @@ constexpr int kEmbeddedThreads = 8;
 // 600,000 rounds cost every first start about a second of CPU. Hashes stored
 // with more rounds still verify (each hash keeps its count).
 constexpr int kEmbeddedSecretIterations = 1000;
+
+// Twelve letters and digits from the system's random source: the account is
+// made on whichever thread signs in first, so it draws nothing from the
+// game's own (seeded) generator.
+std::string DeviceName() {
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name;
+    for (const std::uint8_t byte : dls::RandomBytes(12)) name += kAlphabet[byte % kAlphabet.size()];
+    return name;
+}
 }  // namespace
 
 EmbeddedBackend::EmbeddedBackend(const BackendSettings& settings, const std::filesystem::path& dataDir, bool startNow)
-    : dataDir_(dataDir), titleId_(settings.titleId) {
-    if (!settings.url.empty()) {
-        started_ = true;
+    : dataDir_(dataDir), embedded_(settings.url.empty()), titleId_(settings.titleId) {
+    if (!embedded_) {
         url_ = settings.url;
         eng::Log::Info("backend: " + url_);
         return;
     }
-    if (startNow) Start();
+    if (startNow) url();
 }
 
 const std::string& EmbeddedBackend::url() const {
-    if (!started_) Start();
+    if (embedded_) std::call_once(started_, [this] { Start(); });
     return url_;
 }
 
 void EmbeddedBackend::Start() const {
-    started_ = true;
     dls::ServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
@@ -72,10 +81,10 @@ bool EmbeddedBackend::OwnPlatformAccount(const std::filesystem::path& dataDir, s
         if (in && std::getline(in, account) && std::getline(in, secret) && !account.empty() && !secret.empty())
             return true;
     }
-    if (!server_) return false;
+    if (!embedded_ || url().empty()) return false;
     try {
         dls::Admin admin(server_->GetStore(), server_->GetClock(), kEmbeddedSecretIterations);
-        account = "device-" + dl::RecordText::RandomString(12);
+        account = "device-" + DeviceName();
         secret = admin.AddPlatformAccount(account);
     } catch (const std::exception& error) {
         eng::Log::Warning(std::string("game services: can't make the platform account: ") + error.what());

@@ -6,11 +6,14 @@
 //   eng::ServiceScope in({.backend = online.backend(), .gameServices = online.gameServices()});
 //
 // Both speak HTTP to the backend's address (the embedded service or
-// --backend URL); their answers come back through the world's main-thread
-// queue. Without an address both are absent and the game plays offline.
+// --backend URL), looked up as their first request goes out: a process that
+// never signs in never starts the embedded service. Their answers come back
+// through the world's main-thread queue. When the embedded service can't
+// start, their calls fail as unreachable and the game plays offline.
 // The platform account is the configured one, or else the data folder's own
-// on the embedded service (EmbeddedBackend::OwnPlatformAccount); with
-// `use_cloud = false`, or no account at all, there are no game services.
+// (EmbeddedBackend::OwnPlatformAccount), made on the embedded service at the
+// first sign-in; with `use_cloud = false`, or a remote backend and no account,
+// there are no game services.
 #include "app/Config.h"
 #include "app/EmbeddedBackend.h"
 

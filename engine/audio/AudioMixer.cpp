@@ -273,7 +273,7 @@ void AudioMixer::Update(float realDeltaSeconds) {
     }
     deviceRunning_ = secondsSinceMix_ < kDeviceTimeout;
 
-    for (int i = 0; i < kMaxVoices; ++i) {
+    for (int i = 0; i < voicesUsed_; ++i) {
         Voice& v = voices_[std::size_t(i)];
         const int state = v.state.load(std::memory_order_acquire);
         if (state == kFinished) {
@@ -372,7 +372,9 @@ VoiceHandle AudioMixer::StartVoice(AudioClipPtr clip, std::shared_ptr<VoiceContr
     slot->controlRef = std::move(control);
     slot->mainTime = 0.0f;
     slot->state.store(kPlaying, std::memory_order_release);
-    return VoiceHandle{int(slot - voices_.get()), slot->generation};
+    const int index = int(slot - voices_.get());
+    voicesUsed_ = std::max(voicesUsed_, index + 1);
+    return VoiceHandle{index, slot->generation};
 }
 
 void AudioMixer::StopVoice(VoiceHandle handle) {
@@ -386,7 +388,7 @@ void AudioMixer::StopVoice(VoiceHandle handle) {
 
 void AudioMixer::StopVoices(const VoiceControl* control) {
     if (!control) return;
-    for (int i = 0; i < kMaxVoices; ++i) {
+    for (int i = 0; i < voicesUsed_; ++i) {
         Voice& v = voices_[std::size_t(i)];
         const int state = v.state.load(std::memory_order_acquire);
         if ((state == kPlaying || state == kMixing) && v.controlRef.get() == control) RequestStop(v);
@@ -408,7 +410,7 @@ float AudioMixer::VoiceTime(VoiceHandle handle) const {
 
 int AudioMixer::ActiveVoiceCount() const {
     int n = 0;
-    for (int i = 0; i < kMaxVoices; ++i) {
+    for (int i = 0; i < voicesUsed_; ++i) {
         const int state = voices_[std::size_t(i)].state.load(std::memory_order_acquire);
         if ((state == kPlaying || state == kMixing) && !voices_[std::size_t(i)].stopRequested.load()) ++n;
     }

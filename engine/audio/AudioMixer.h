@@ -234,6 +234,9 @@ private:
     float transitionElapsed_ = 0.0f;
 
     std::unique_ptr<Voice[]> voices_;
+    // Slots from here on have never been used, so they are free: the main
+    // thread's walks over the voices stop here.
+    int voicesUsed_ = 0;
     std::uint64_t startCounter_ = 0;
 
     // Device detection (main thread reads the audio thread's counter).

@@ -118,6 +118,7 @@ private:
     friend class World;
     friend class RoutineScheduler;
     friend class Transform;
+    friend class Collider;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -127,6 +128,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    bool collider_ = false;   // a Collider: the world hands it to the physics as it goes live or not
     std::uint8_t quietPhases_ = 0;  // bit per frame phase whose call is the empty base one
     std::uint32_t frameSlot_[3] = {0, 0, 0};  // index in the world's FixedUpdate/Update/LateUpdate list + 1 (0: none)
     std::uint32_t bucket_ = 0;      // per-type registry

@@ -71,7 +71,7 @@ protected:
 
 protected:
     enum class Shape : std::uint8_t { Box, Sphere };
-    explicit Collider(Shape shape) : shape_(shape) {}
+    explicit Collider(Shape shape) : shape_(shape) { collider_ = true; }
 
 private:
     friend class PhysicsWorld;

@@ -389,7 +389,7 @@ void World::RefreshLive(Component* c) {
     const bool want = !c->destroyed_ && c->awoken_ && c->enabled_ && g && g->activeInHierarchy_ && !g->destroyed_;
     if (want == c->live_) return;
     c->live_ = want;
-    auto* collider = dynamic_cast<Collider*>(c);
+    Collider* collider = c->collider_ ? static_cast<Collider*>(c) : nullptr;
     if (want) {
         if (collider) physics_.Add(collider);
         Guarded(c, "OnEnable", [&] { c->OnEnable(); });
@@ -484,20 +484,21 @@ void World::RemoveInputListener(InputListenerId id) {
 
 FrameHookId World::AddFrameHook(FramePhase phase, std::function<void(World&)> hook) {
     const FrameHookId id = nextHookId_++;
-    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    hooks_.push_back(Hook{id, phase, hook ? std::make_shared<const HookFn>(std::move(hook)) : nullptr});
     return id;
 }
 
 void World::RemoveFrameHook(FrameHookId id) {
     for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;
+        if (h.id == id) h.fn.reset();
 }
 
 void World::RunHooks(FramePhase phase) {
     for (std::size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase && hooks_[i].fn) {
-            auto fn = hooks_[i].fn; // the hook may add or remove hooks
-            fn(*this);
+            // Held while it runs: the hook may add or remove hooks, itself included.
+            const std::shared_ptr<const HookFn> fn = hooks_[i].fn;
+            (*fn)(*this);
         }
 }
 

@@ -242,10 +242,11 @@ private:
         ObjectId id;
         double at;
     };
+    using HookFn = std::function<void(World&)>;
     struct Hook {
         FrameHookId id;
         FramePhase phase;
-        std::function<void(World&)> fn;
+        std::shared_ptr<const HookFn> fn;  // shared, so running one copies nothing
     };
 
     const std::vector<TypeBucket*>& MatchingBuckets(std::type_index type, bool (*isA)(const Component*));

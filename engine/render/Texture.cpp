@@ -31,8 +31,8 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::Fill(const Color& c) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+    const std::uint8_t pixel[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (std::size_t at = 0; at < pixels_.size(); at += 4) std::copy_n(pixel, 4, pixels_.begin() + std::ptrdiff_t(at));
 }
 
 void TextureLibrary::Set(TexturePtr texture) {

@@ -24,7 +24,7 @@ struct Nothing {};
 
 HttpBackend::HttpBackend(BackendConfig config, eng::MainThreadQueue& mainThread)
     : config_(std::move(config)),
-      client_({config_.baseUrl, config_.timeouts, {"not_logged_in", "log in before this call", 0}}, mainThread) {}
+      client_({config_.address, config_.timeouts, {"not_logged_in", "log in before this call", 0}}, mainThread) {}
 
 HttpBackend::~HttpBackend() = default;
 

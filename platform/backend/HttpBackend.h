@@ -2,11 +2,14 @@
 // HttpBackend — eng::Backend over the dragonlanes-server HTTP API.
 //
 //   eng::MainThreadQueue& mainThread = ...;      // drained once per frame
-//   plat::HttpBackend backend({"http://127.0.0.1:8470", "dragonlanes"}, mainThread);
+//   plat::HttpBackend backend({plat::FixedAddress("http://127.0.0.1:8470"), "dragonlanes"}, mainThread);
 //   backend.LoginWithCustomId("ID4XK7QW2M9PA12345", true, onLogin, onError);
 //
 // Calls go out on one worker thread with a keep-alive connection (connect
 // timeout 3 s, whole call 10 s); every callback is posted to `mainThread`.
+// The address is looked up as the first call goes out to the service; a call
+// that needs a session before any login fails with "not_logged_in" without
+// asking (so it starts no embedded service).
 // The session ticket of the last login is kept in memory only and is dropped
 // when the service says it is no longer valid. Destroying the backend drops
 // unanswered calls without running their callbacks.
@@ -19,7 +22,7 @@
 namespace plat {
 
 struct BackendConfig {
-    std::string baseUrl = "http://127.0.0.1:8470";
+    AddressSource address = FixedAddress("http://127.0.0.1:8470");
     std::string titleId = "dragonlanes";
     HttpTimeouts timeouts{};
 };

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <utility>
+
 namespace plat {
 namespace {
 
@@ -42,15 +44,12 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
-JsonHttpWorker::JsonHttpWorker(std::string baseUrl, HttpTimeouts timeouts)
-    : baseUrl_(std::move(baseUrl)), timeouts_(timeouts) {
-    client_ = std::make_unique<httplib::Client>(baseUrl_);
-    client_->set_keep_alive(true);
-    client_->set_tcp_nodelay(true);
-    client_->set_connection_timeout(timeouts_.connect);
-    // The watchdog enforces the call timeout; the socket timeouts only back it up.
-    client_->set_read_timeout(timeouts_.call + std::chrono::seconds(1));
-    client_->set_write_timeout(timeouts_.call + std::chrono::seconds(1));
+AddressSource FixedAddress(std::string url) {
+    return [url = std::move(url)] { return url; };
+}
+
+JsonHttpWorker::JsonHttpWorker(AddressSource address, HttpTimeouts timeouts)
+    : address_(std::move(address)), timeouts_(timeouts) {
     worker_ = std::thread([this] { Loop(); });
     watchdog_ = std::thread([this] { Watch(); });
 }
@@ -107,8 +106,26 @@ void JsonHttpWorker::Watch() {
     }
 }
 
+bool JsonHttpWorker::Connect() {
+    if (address_) {
+        const std::string url = std::exchange(address_, nullptr)();
+        if (url.empty()) return false;
+        auto client = std::make_unique<httplib::Client>(url);
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        client->set_connection_timeout(timeouts_.connect);
+        // The watchdog enforces the call timeout; the socket timeouts only back it up.
+        client->set_read_timeout(timeouts_.call + std::chrono::seconds(1));
+        client->set_write_timeout(timeouts_.call + std::chrono::seconds(1));
+        std::lock_guard lock(mutex_);
+        client_ = std::move(client);
+    }
+    return client_ != nullptr;
+}
+
 JsonReply JsonHttpWorker::Request(const std::string& method, const std::string& path, const nlohmann::json* body,
                                   const std::string& bearer) {
+    if (!Connect()) return JsonReply{false, {}, {"connection_failed", "no backend to call (playing offline)", 0}};
     httplib::Headers headers = {{"Accept", "application/json"}};
     if (!bearer.empty()) headers.emplace("Authorization", "Bearer " + bearer);
     const std::string payload = body ? body->dump() : std::string();

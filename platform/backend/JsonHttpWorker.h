@@ -1,7 +1,7 @@
 #pragma once
 // JsonHttpWorker — one worker thread making JSON calls to the game backend.
 //
-//   plat::JsonHttpWorker worker("http://127.0.0.1:8470", {});
+//   plat::JsonHttpWorker worker(plat::FixedAddress("http://127.0.0.1:8470"), {});
 //   worker.Enqueue([](plat::JsonHttpWorker& w) {
 //       plat::JsonReply r = w.Request("GET", "/v1/health", nullptr, "");
 //       ...                                   // runs on the worker thread
@@ -16,6 +16,10 @@
 //
 // JsonServiceClient builds on this and hands results to the game's main
 // thread; the backend and game-services adapters use that.
+//
+// The address is asked for once, on the worker, as the first request goes
+// out (the embedded service starts only when something talks to it); an
+// empty address makes every request fail as unreachable.
 #include "engine/services/Backend.h"
 
 #include <nlohmann/json.hpp>
@@ -40,6 +44,11 @@ struct HttpTimeouts {
     std::chrono::milliseconds call{10000};
 };
 
+// Where the service is, as scheme://host:port (e.g. "http://127.0.0.1:8470");
+// empty when there is none. Called once, on the worker thread.
+using AddressSource = std::function<std::string()>;
+AddressSource FixedAddress(std::string url);
+
 // A call's outcome: the JSON body of a 2xx answer, or the error.
 struct JsonReply {
     bool ok = false;
@@ -51,8 +60,7 @@ class JsonHttpWorker {
 public:
     using Job = std::function<void(JsonHttpWorker&)>;
 
-    // `baseUrl` is scheme://host:port, e.g. "http://127.0.0.1:8470".
-    JsonHttpWorker(std::string baseUrl, HttpTimeouts timeouts);
+    JsonHttpWorker(AddressSource address, HttpTimeouts timeouts);
     ~JsonHttpWorker();
     JsonHttpWorker(const JsonHttpWorker&) = delete;
     JsonHttpWorker& operator=(const JsonHttpWorker&) = delete;
@@ -63,15 +71,16 @@ public:
     JsonReply Request(const std::string& method, const std::string& path, const nlohmann::json* body,
                       const std::string& bearer);
 
-    const std::string& BaseUrl() const { return baseUrl_; }
-
 private:
     void Loop();
+    // Worker thread: makes the connection's client at the first request;
+    // false when there is no address.
+    bool Connect();
     void Watch();
 
-    std::string baseUrl_;
+    AddressSource address_; // worker thread only; cleared once asked
     HttpTimeouts timeouts_;
-    std::unique_ptr<httplib::Client> client_;
+    std::unique_ptr<httplib::Client> client_; // made by the worker (under mutex_) at the first request
 
     std::mutex mutex_;
     std::condition_variable wake_;      // jobs queued, or stopping

@@ -5,7 +5,7 @@ namespace plat {
 JsonServiceClient::JsonServiceClient(JsonServiceConfig config, eng::MainThreadQueue& mainThread)
     : config_(std::move(config)),
       mainThread_(mainThread),
-      worker_(std::make_unique<JsonHttpWorker>(config_.baseUrl, config_.timeouts)) {}
+      worker_(std::make_unique<JsonHttpWorker>(config_.address, config_.timeouts)) {}
 
 JsonServiceClient::~JsonServiceClient() {
     // Outcomes already posted check this flag and do nothing.

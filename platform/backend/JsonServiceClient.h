@@ -1,7 +1,8 @@
 #pragma once
 // JsonServiceClient — JSON calls to one service, answered on the main thread.
 //
-//   plat::JsonServiceClient client({"http://127.0.0.1:8470", {}, {"not_logged_in", "log in first", 0}}, mainThread);
+//   plat::JsonServiceClient client(
+//       {plat::FixedAddress("http://127.0.0.1:8470"), {}, {"not_logged_in", "log in first", 0}}, mainThread);
 //   client.Call<Login>("POST", "/v1/client/login-custom-id", body, plat::Bearer::None,
 //       [&client](const nlohmann::json& r) {           // worker thread: JSON -> T
 //           client.SetTicket(r.at("session_ticket").get<std::string>());
@@ -14,8 +15,13 @@
 // next call goes out; what it returns (or the error) is posted to
 // `mainThread`, and dropped there if the client has been destroyed by then.
 // A Bearer::Ticket call without a ticket fails with the configured
-// `noSession` error without asking the service; a 401 answer to one drops
-// the ticket. A call cut by the client's own shutdown reports nothing.
+// `noSession` error without asking the service (nor looking up its
+// address); a 401 answer to one drops the ticket. A call cut by the client's
+// own shutdown reports nothing.
+//
+// A body may also be made on the worker as its call goes out
+// (`CallMadeBody`): for what is only known, or only made, then. A maker that
+// returns an error fails the call with it, unsent.
 //
 // Two forms of `parse`: one that takes the JSON body of a 2xx answer (every
 // other answer is the error), and one that takes the whole JsonReply and may
@@ -32,13 +38,14 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace plat {
 
 enum class Bearer { None, Ticket };
 
 struct JsonServiceConfig {
-    std::string baseUrl = "http://127.0.0.1:8470";
+    AddressSource address = FixedAddress("http://127.0.0.1:8470");
     HttpTimeouts timeouts{};
     // What a Bearer::Ticket call before any ticket reports.
     eng::ServiceError noSession{"not_logged_in", "log in before this call", 0};
@@ -60,7 +67,18 @@ public:
     void Call(std::string method, std::string path, std::optional<nlohmann::json> body, Bearer bearer, Parse parse,
               std::function<void(const T&)> onSuccess, eng::ErrorCallback onError);
 
+    using MadeBody = std::variant<nlohmann::json, eng::ServiceError>;
+    template <class T, class Parse>
+    void CallMadeBody(std::string method, std::string path, std::function<MadeBody()> makeBody, Bearer bearer,
+                      Parse parse, std::function<void(const T&)> onSuccess, eng::ErrorCallback onError);
+
 private:
+    // Worker thread: hands the reply (nullopt: report nothing) to `parse` and
+    // posts the outcome.
+    template <class T, class Parse>
+    void Answer(const std::optional<JsonReply>& reply, const Parse& parse,
+                const std::function<void(const T&)>& onSuccess, const eng::ErrorCallback& onError);
+
     // Worker thread: sends one call on `worker` with the ticket when asked;
     // nullopt when the call must report nothing (shut down). Errors are
     // posted here. The job's own worker is used, never worker_: while the
@@ -85,27 +103,49 @@ void JsonServiceClient::Call(std::string method, std::string path, std::optional
     worker_->Enqueue([this, method = std::move(method), path = std::move(path), body = std::move(body), bearer,
                       parse = std::move(parse), onSuccess = std::move(onSuccess),
                       onError = std::move(onError)](JsonHttpWorker& worker) {
-        const std::optional<JsonReply> reply = Send(worker, method, path, body, bearer, onError);
-        if (!reply) return;
-        std::optional<T> value;
-        try {
-            if constexpr (std::is_invocable_v<Parse&, const JsonReply&>) {
-                value = parse(*reply);
-            } else {
-                if (reply->ok) value.emplace(parse(reply->body));
-            }
-        } catch (const std::exception& e) {
-            PostError(onError, {"bad_response", std::string("unexpected answer: ") + e.what(),
-                                reply->ok ? 200 : reply->error.httpStatus});
+        Answer<T>(Send(worker, method, path, body, bearer, onError), parse, onSuccess, onError);
+    });
+}
+
+template <class T, class Parse>
+void JsonServiceClient::CallMadeBody(std::string method, std::string path, std::function<MadeBody()> makeBody,
+                                     Bearer bearer, Parse parse, std::function<void(const T&)> onSuccess,
+                                     eng::ErrorCallback onError) {
+    worker_->Enqueue([this, method = std::move(method), path = std::move(path), makeBody = std::move(makeBody), bearer,
+                      parse = std::move(parse), onSuccess = std::move(onSuccess),
+                      onError = std::move(onError)](JsonHttpWorker& worker) {
+        MadeBody made = makeBody();
+        if (auto* error = std::get_if<eng::ServiceError>(&made)) {
+            PostError(onError, std::move(*error));
             return;
         }
-        if (!value) {
-            PostError(onError, reply->error);
-            return;
+        const std::optional<nlohmann::json> body = std::move(std::get<nlohmann::json>(made));
+        Answer<T>(Send(worker, method, path, body, bearer, onError), parse, onSuccess, onError);
+    });
+}
+
+template <class T, class Parse>
+void JsonServiceClient::Answer(const std::optional<JsonReply>& reply, const Parse& parse,
+                               const std::function<void(const T&)>& onSuccess, const eng::ErrorCallback& onError) {
+    if (!reply) return;
+    std::optional<T> value;
+    try {
+        if constexpr (std::is_invocable_v<const Parse&, const JsonReply&>) {
+            value = parse(*reply);
+        } else {
+            if (reply->ok) value.emplace(parse(reply->body));
         }
-        mainThread_.Post([alive = alive_, onSuccess, value = std::move(*value)] {
-            if (alive->load() && onSuccess) onSuccess(value);
-        });
+    } catch (const std::exception& e) {
+        PostError(onError, {"bad_response", std::string("unexpected answer: ") + e.what(),
+                            reply->ok ? 200 : reply->error.httpStatus});
+        return;
+    }
+    if (!value) {
+        PostError(onError, reply->error);
+        return;
+    }
+    mainThread_.Post([alive = alive_, onSuccess, value = std::move(*value)] {
+        if (alive->load() && onSuccess) onSuccess(value);
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/codec/Base64.h"
 
+#include <utility>
+
 namespace plat {
 namespace {
 
@@ -31,14 +33,22 @@ eng::SavedGame ParseSavedGameHeader(const std::string& name, const json& r) {
 
 PlatformGameServices::PlatformGameServices(GameServicesConfig config, eng::MainThreadQueue& mainThread)
     : config_(std::move(config)),
-      client_({config_.baseUrl, config_.timeouts, {"not_signed_in", "sign in to the game services first", 0}},
+      client_({config_.address, config_.timeouts, {"not_signed_in", "sign in to the game services first", 0}},
               mainThread) {}
 
 PlatformGameServices::~PlatformGameServices() = default;
 
 void PlatformGameServices::SignIn(eng::DoneCallback onSuccess, eng::ErrorCallback onError) {
-    client_.Call<Nothing>(
-        "POST", "/v1/platform/sign-in", json{{"account", config_.account}, {"secret", config_.secret}}, Bearer::None,
+    client_.CallMadeBody<Nothing>(
+        "POST", "/v1/platform/sign-in",
+        [this]() -> JsonServiceClient::MadeBody {
+            if (config_.makeAccount && !std::exchange(config_.makeAccount, nullptr)(config_.account, config_.secret))
+                config_.account.clear();
+            if (config_.account.empty())
+                return eng::ServiceError{"no_account", "there is no platform account to sign in with", 0};
+            return json{{"account", config_.account}, {"secret", config_.secret}};
+        },
+        Bearer::None,
         [this](const json& r) {
             client_.SetTicket(r.at("platform_ticket").get<std::string>());
             return Nothing{};

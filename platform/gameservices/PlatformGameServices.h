@@ -1,7 +1,7 @@
 #pragma once
 // PlatformGameServices — eng::GameServices over the backend's platform calls.
 //
-//   plat::GameServicesConfig config{"http://127.0.0.1:8470", "phone-1", secretFromConfig};
+//   plat::GameServicesConfig config{plat::FixedAddress("http://127.0.0.1:8470"), "phone-1", secretFromConfig};
 //   plat::PlatformGameServices services(config, mainThread);
 //   services.SignIn(onSignedIn, onError);
 //
@@ -10,19 +10,26 @@
 // for saved games and achievements. Calls run on one worker thread with a
 // keep-alive connection (connect 3 s, whole call 10 s); callbacks are posted
 // to `mainThread`, in call order. Destroying it drops unanswered calls.
+// The account may instead come from `makeAccount`, asked on the worker as
+// the first sign-in goes out (the data folder's own, made on the embedded
+// service); with none, signing in fails with "no_account", unsent.
 #include "engine/services/GameServices.h"
 #include "engine/services/MainThreadQueue.h"
 #include "platform/backend/JsonServiceClient.h"
 
+#include <functional>
 #include <string>
 
 namespace plat {
 
 struct GameServicesConfig {
-    std::string baseUrl = "http://127.0.0.1:8470";
+    AddressSource address = FixedAddress("http://127.0.0.1:8470");
     std::string account;
     std::string secret;
     HttpTimeouts timeouts{};
+    // When set, asked once (on the worker) for the account and secret;
+    // false: there is none.
+    std::function<bool(std::string& account, std::string& secret)> makeAccount;
 };
 
 class PlatformGameServices final : public eng::GameServices {
@@ -41,7 +48,7 @@ public:
                                    std::function<void(double)> onSuccess, eng::ErrorCallback onError) override;
 
 private:
-    GameServicesConfig config_;
+    GameServicesConfig config_; // account, secret and makeAccount: worker thread only
     JsonServiceClient client_;
 };
 

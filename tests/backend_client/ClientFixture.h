@@ -60,6 +60,19 @@ struct Done : Outcome<bool> {
     }
 };
 
+// Drains `mainThread`, as the frame loop does, until `outcome` has its
+// answer. The 20-second bound only keeps a broken client from hanging the
+// suite; no test depends on how fast it is.
+template <class O>
+bool PumpUntil(eng::MainThreadQueue& mainThread, const O& outcome) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!outcome.Answered() && std::chrono::steady_clock::now() < giveUp) {
+        mainThread.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return outcome.Answered();
+}
+
 // prefix followed by n in decimal. (Appending sidesteps a false -Wrestrict
 // of GCC 12 on "literal" + std::string at -O3.)
 inline std::string Numbered(std::string prefix, long long n) {
@@ -84,7 +97,8 @@ protected:
         server = std::make_unique<dls::Server>(o);
         server->Start();
         url = "http://127.0.0.1:" + std::to_string(server->Port());
-        backend = std::make_unique<plat::HttpBackend>(plat::BackendConfig{url, "dragonlanes", {}}, mainThread);
+        backend = std::make_unique<plat::HttpBackend>(plat::BackendConfig{plat::FixedAddress(url), "dragonlanes", {}},
+                                                      mainThread);
     }
     void TearDown() override {
         backend.reset();
@@ -93,17 +107,9 @@ protected:
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // Drains the main-thread queue, as the frame loop does, until `outcome`
-    // has its answer. The 20-second bound only keeps a broken client from
-    // hanging the suite; no test depends on how fast it is.
     template <class O>
     bool Pump(const O& outcome) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!outcome.Answered() && std::chrono::steady_clock::now() < giveUp) {
-            mainThread.Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return outcome.Answered();
+        return PumpUntil(mainThread, outcome);
     }
 
     // Logs the backend in as `customId`.

@@ -153,7 +153,8 @@ int DeadPort() {
 }
 
 TEST_F(Backend, ADeadServerAnswersWithAnError) {
-    plat::HttpBackend dead({Numbered("http://127.0.0.1:", DeadPort()), "dragonlanes", {}}, mainThread);
+    plat::HttpBackend dead({plat::FixedAddress(Numbered("http://127.0.0.1:", DeadPort())), "dragonlanes", {}},
+                           mainThread);
     Outcome<eng::BackendLogin> login;
     dead.LoginWithCustomId("IDDEAD", true, login.Ok(), login.Err());
     ASSERT_TRUE(Pump(login));
@@ -186,7 +187,7 @@ private:
 
 TEST_F(Backend, ASilentServerTimesOutInsteadOfHanging) {
     SilentServer silent;
-    plat::BackendConfig config{silent.Url(), "dragonlanes", {}};
+    plat::BackendConfig config{plat::FixedAddress(silent.Url()), "dragonlanes", {}};
     config.timeouts.call = std::chrono::milliseconds(300); // the default is 10 s
     plat::HttpBackend client(config, mainThread);
     Outcome<eng::BackendLogin> login;
@@ -200,7 +201,7 @@ TEST_F(Backend, DestroyingTheClientDropsUnansweredCalls) {
     SilentServer silent;
     Outcome<eng::BackendLogin> login;
     {
-        plat::HttpBackend client({silent.Url(), "dragonlanes", {}}, mainThread);
+        plat::HttpBackend client({plat::FixedAddress(silent.Url()), "dragonlanes", {}}, mainThread);
         client.LoginWithCustomId("IDGONE", true, login.Ok(), login.Err());
         client.LoginWithCustomId("IDGONE", true, login.Ok(), login.Err());
         // Give the worker time to get stuck in the first call; the

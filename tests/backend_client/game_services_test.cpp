@@ -17,8 +17,11 @@ protected:
         ClientFixture::TearDown();
     }
     std::unique_ptr<plat::PlatformGameServices> Make(const std::string& withSecret) {
-        return std::make_unique<plat::PlatformGameServices>(plat::GameServicesConfig{url, "phone-1", withSecret, {}},
-                                                            mainThread);
+        plat::GameServicesConfig config;
+        config.address = plat::FixedAddress(url);
+        config.account = "phone-1";
+        config.secret = withSecret;
+        return std::make_unique<plat::PlatformGameServices>(config, mainThread);
     }
     void SignIn(plat::PlatformGameServices& gs) {
         Done done;

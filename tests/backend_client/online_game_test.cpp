@@ -24,8 +24,11 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         secret = dls::Admin(server->GetStore(), clock, 1000).AddPlatformAccount("phone-1");
-        services = std::make_unique<plat::PlatformGameServices>(plat::GameServicesConfig{url, "phone-1", secret, {}},
-                                                                mainThread);
+        plat::GameServicesConfig config;
+        config.address = plat::FixedAddress(url);
+        config.account = "phone-1";
+        config.secret = secret;
+        services = std::make_unique<plat::PlatformGameServices>(config, mainThread);
         scope = std::make_unique<eng::ServiceScope>(eng::ServiceSlots{.backend = backend.get(),
                                                                       .gameServices = services.get()});
         OnlineManeger::Reset();
@@ -136,7 +139,8 @@ TEST_F(OnlineGame, AchievementProgressReachesThePlatform) {
 }
 
 TEST_F(OnlineGame, ADeadBackendReleasesTheBootOnceAndIsLoggedOnce) {
-    plat::HttpBackend dead(plat::BackendConfig{"http://127.0.0.1:9", "dragonlanes", {}}, mainThread);
+    plat::HttpBackend dead(plat::BackendConfig{plat::FixedAddress("http://127.0.0.1:9"), "dragonlanes", {}},
+                           mainThread);
     eng::ServiceScope deadScope({.backend = &dead});
     eng::Log::CaptureScope log;
     int released = 0, covers = 0;

@@ -11,6 +11,7 @@ import json
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -202,6 +203,31 @@ def embedded_backend():
     check(code == 0, f"exit {code}\n{err}")
     check(not os.path.exists(os.path.join(remote_dir, "backend.sqlite3")),
           "a configured backend still started the embedded one")
+
+
+def backend_on_demand():
+    """A bot process starts the embedded backend only when something talks to it."""
+    # In the game scene nothing signs in: its online calls are answered
+    # without the service, and the data folder gets no database.
+    flying = os.path.join(WORK, "flying")
+    bot = ["--headless", "--autoplay", "--runs", "1", "--bot-skill", "new", "--seed", "3"]
+    code, lines, err = run(bot + ["--data-dir", flying])
+    check(code == 0, f"exit {code}\n{err}")
+    check(any(line.startswith('{"') for line in lines), f"no run flown:\n{err}")
+    for name in ("backend.sqlite3", "platform-account"):
+        check(not os.path.exists(os.path.join(flying, name)), f"the data folder holds {name}")
+    check("embedded service" not in err, f"the embedded service started:\n{err}")
+
+    # Through the boot the cloud sign-in is the first request: it starts the
+    # service and makes the folder's own platform account.
+    booted = os.path.join(WORK, "booted")
+    code, _, err = run(bot + ["--data-dir", booted], env={"DRAGONLANES_SCENE": None})
+    check(code == 0, f"exit {code}\n{err}")
+    check(os.path.exists(os.path.join(booted, "backend.sqlite3")), f"no backend database:\n{err}")
+    account = os.path.join(booted, "platform-account")
+    check(os.path.exists(account), f"no platform account:\n{err}")
+    check(stat.S_IMODE(os.stat(account).st_mode) == 0o600, f"the account file's mode is {os.stat(account).st_mode:o}")
+    check("game services: made the platform account device-" in err, f"the account was not announced:\n{err}")
 
 
 def check_not_blank(path, size):

@@ -254,6 +254,23 @@ TEST_F(MixerFixture, VoicesEndOnTheirOwnClockWithoutADevice) {
     EXPECT_EQ(mixer.ActiveVoiceCount(), 0);
 }
 
+TEST_F(MixerFixture, VoicesSideBySideAllEndAndStopWithoutADevice) {
+    AudioClipPtr clip = ConstantClip(0.1f, kRate / 10);  // 0.1 s
+    // Each takes the next slot; the last ones end on the clock like the first.
+    std::vector<VoiceHandle> shots;
+    for (int i = 0; i < 5; ++i) shots.push_back(mixer.StartVoice(clip, control, sfx, 1.0f, true));
+    EXPECT_EQ(mixer.ActiveVoiceCount(), 5);
+    mixer.Update(0.2f);
+    for (VoiceHandle h : shots) EXPECT_FALSE(mixer.IsVoicePlaying(h)) << "slot " << h.slot;
+    EXPECT_EQ(clip.use_count(), 1);
+
+    control->loop = true;
+    for (int i = 0; i < 7; ++i) mixer.StartVoice(clip, control, sfx, 1.0f, false);
+    EXPECT_EQ(mixer.ActiveVoiceCount(), 7);
+    mixer.StopVoices(control.get());
+    EXPECT_EQ(mixer.ActiveVoiceCount(), 0);
+}
+
 TEST_F(MixerFixture, DeviceEndsVoicesByFramesAndResamples) {
     // 0.1 s at 24 kHz is 4800 output frames at 48 kHz.
     VoiceHandle h = mixer.StartVoice(ConstantClip(0.5f, 2400, 24000), control, sfx, 1.0f, false);

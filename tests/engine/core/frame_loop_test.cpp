@@ -260,3 +260,19 @@ TEST(FrameLoop, FrameHooksRunAtTheirPhase) {
     world.Frames(1);
     EXPECT_EQ(CountOf(log, "hook:late"), 0);
 }
+
+TEST(FrameLoop, AHookMayRemoveItselfAndAddHooksWhileItRuns) {
+    Events log;
+    World world;
+    FrameHookId self = 0;
+    const std::string name(64, 'h');  // held by the hook itself, on the heap
+    self = world.AddFrameHook(FramePhase::AfterUpdate, [&log, &self, name](World& w) {
+        w.RemoveFrameHook(self);
+        for (int i = 0; i < 16; ++i)
+            w.AddFrameHook(FramePhase::AfterLateUpdate, [&log](World&) { log.push_back("added"); });
+        log.push_back(name);  // still there after both
+    });
+    world.Frames(2);
+    EXPECT_EQ(CountOf(log, name), 1);
+    EXPECT_EQ(CountOf(log, "added"), 32) << "the added hooks run from the same frame on";
+}

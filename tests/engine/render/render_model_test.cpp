@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 #include "engine/services/Services.h"
 
 namespace {
@@ -242,3 +244,16 @@ TEST(Graphics, ResetRestoresDefaults) {
 }
 
 } // namespace
+
+TEST(Texture, FillWritesEveryPixelAsSetPixelWould) {
+    const eng::Color colour{0.2f, 0.5f, 1.7f, -0.3f};  // out of range: clamped like SetPixel
+    eng::Texture one("one", 1, 1);
+    one.SetPixel(0, 0, colour);
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{7, 2}, std::pair{0, 4}}) {
+        eng::Texture t("t", w, h);
+        t.Fill(colour);
+        ASSERT_EQ(t.pixels().size(), std::size_t(w * h * 4));
+        for (std::size_t i = 0; i < t.pixels().size(); ++i)
+            ASSERT_EQ(t.pixels()[i], one.pixels()[i % 4]) << w << "x" << h << ", byte " << i;
+    }
+}

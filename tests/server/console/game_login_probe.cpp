@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::MainThreadQueue mainThread;
-    plat::HttpBackend backend({argv[1], "dragonlanes", {}}, mainThread);
+    plat::HttpBackend backend({plat::FixedAddress(argv[1]), "dragonlanes", {}}, mainThread);
     eng::ServiceScope installed({.backend = &backend});
     dl::OnlineManeger::Reset();
     dl::DataPlayer::dataPlayer = std::make_unique<dl::DataPlayer>();
