@@ -127,8 +127,9 @@ void main() {
   vec3 points = vec3(0.0);
   for (int i = 0; i < uPointCount; ++i) {
     vec3 toLight = uPointPosRange[i].xyz - world;
-    float inv = inversesqrt(max(dot(toLight, toLight), 1e-8));
-    float fade = clamp(1.0 - uPointPosRange[i].w / inv, 0.0, 1.0);
+    float d2 = max(dot(toLight, toLight), 1e-8);
+    float inv = inversesqrt(d2);
+    float fade = clamp(1.0 - uPointPosRange[i].w * d2 * inv, 0.0, 1.0);  // 1 - distance / range
     points += uPointColor[i].rgb * (max(dot(vNormal, toLight), 0.0) * inv * fade * fade);
   }
   c += vBase * points;
@@ -218,10 +219,13 @@ out vec4 FragColor;
 void main() {
   vec3 dir = normalize(vDirection);
   float h = dir.y;
-  vec3 c = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(clamp(h, 0.0, 1.0), 0.6))
-                    : mix(uHorizon.rgb, uBottom.rgb, pow(clamp(-h, 0.0, 1.0), 0.4));
+  // Up to the top or down to the bottom colour: one pow whichever way.
+  bool up = h >= 0.0;
+  vec3 c = mix(uHorizon.rgb, up ? uTop.rgb : uBottom.rgb, pow(min(abs(h), 1.0), up ? 0.6 : 0.4));
+  // The sun's disc and its halo, powers of the same cosine: one log2 for both.
   float sun = max(dot(dir, -uSunDirection), 0.0);
-  c += uSunColor.rgb * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+  float logSun = sun > 0.0 ? log2(sun) : -128.0;
+  c += uSunColor.rgb * (exp2(600.0 * logSun) * 1.5 + exp2(12.0 * logSun) * 0.15);
 #ifdef POINT_OVERLAY
   vec4 overlay = overlayAtPoint(dir, uCameraPosition + dir, 1.0);
   c = mix(min(c, 1.0), overlay.rgb, overlay.a);
