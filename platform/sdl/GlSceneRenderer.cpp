@@ -405,11 +405,23 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             p.Set("uShadowMap", 3);
             p.Set("uLightViewProj", lightViewProj_);
         }
-        if (features & glsl::kLitPointLights) {
-            p.Set("uPointCount", points);
-            glUniform4fv(p.Location("uPointPosRange[0]"), points, &posRange[0][0]);
-            glUniform4fv(p.Location("uPointColor[0]"), points, &colors[0][0]);
+    };
+    // The lights of `reach` (a bit per light), packed, into a variant with
+    // point lights - when its last draw had other ones.
+    unsigned uploaded[glsl::kLitVariants] = {};
+    auto setPoints = [&](GlProgram& p, unsigned features, unsigned reach) {
+        if (uploaded[features] == reach) return;
+        uploaded[features] = reach;
+        glm::vec4 packedPos[4], packedColor[4];
+        int count = 0;
+        for (int i = 0; i < points; ++i) {
+            if (!(reach & (1u << i))) continue;
+            packedPos[count] = posRange[i];
+            packedColor[count++] = colors[i];
         }
+        p.Set("uPointCount", count);
+        glUniform4fv(p.Location("uPointPosRange[0]"), count, &packedPos[0][0]);
+        glUniform4fv(p.Location("uPointColor[0]"), count, &packedColor[0][0]);
     };
     static const int kRim = eng::Shader::PropertyToID("_Rim");
     const eng::Material* current = reinterpret_cast<const eng::Material*>(1);  // none yet
@@ -424,17 +436,19 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             rim = rimValue ? *rimValue : 0.0f;
         }
         const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
-        // Point lights fade to nothing at their range: a mesh none of them
-        // reaches takes the variant without them, and looks the same.
-        bool lit = false;
+        // Point lights fade to nothing at their range: a mesh is lit only by
+        // those that reach it, and one none of them reaches takes the variant
+        // without them - it looks the same.
+        unsigned reach = 0;
         if (points > 0) {
             const glm::vec3 center = glm::vec3(d.model * glm::vec4(gm.center, 1.0f));
             const float scale = LargestScale(d.model);
-            for (int i = 0; i < points && !lit; ++i)
-                lit = glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w;
+            for (int i = 0; i < points; ++i)
+                if (glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w)
+                    reach |= 1u << i;
         }
         const unsigned features = (shadowsThisFrame_ && d.receiveShadows ? glsl::kLitShadows : 0u) |
-                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (lit ? glsl::kLitPointLights : 0u);
+                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (reach ? glsl::kLitPointLights : 0u);
         GlProgram& p = programs_->lit[features];
         const bool switched = &p != program;
         if (switched) {
@@ -443,6 +457,7 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             if (!prepared[features]) prepare(p, features);
             prepared[features] = true;
         }
+        if (reach) setPoints(p, features, reach);
         if (newMaterial || switched) {
             p.Set("uColor", current ? V4(current->color) : glm::vec4(1.0f));
             p.Set("uEmission", current ? V4(current->emission) : glm::vec4(0.0f));
