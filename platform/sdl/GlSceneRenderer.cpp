@@ -376,6 +376,28 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
     shadowsThisFrame_ = true;
 }
 
+// The opaque draws nearest first within each render queue, so that the
+// depth test turns away the pixels of what lies behind before they are
+// shaded. The key is the far side of the bounding sphere along the view:
+// a floor that spreads under everything goes last, not first.
+const std::vector<eng::MeshDraw>& GlSceneRenderer::FrontToBack(const eng::RenderList& list) {
+    const glm::vec3 forward = glm::normalize(glm::vec3(list.camera.cameraToWorld[2]));
+    sortKeys_.clear();
+    for (std::size_t i = 0; i < list.opaque.size(); ++i) {
+        const eng::MeshDraw& d = list.opaque[i];
+        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        const glm::vec3 center = glm::vec3(d.model * glm::vec4(gm.center, 1.0f));
+        const float farSide = glm::dot(center - list.camera.position, forward) + gm.radius * LargestScale(d.model);
+        sortKeys_.push_back({d.material ? d.material->renderQueue : 2000, farSide, i});
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [](const SortKey& a, const SortKey& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    sorted_.clear();
+    for (const SortKey& k : sortKeys_) sorted_.push_back(list.opaque[k.index]);
+    return sorted_;
+}
+
 void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list,
                                  const eng::Graphics& g) {
     if (draws.empty()) return;
@@ -603,7 +625,7 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawMeshes(list.opaque, list, g);
+    DrawMeshes(FrontToBack(list), list, g);
     if (list.clearWithSky && !skyFirst) DrawSky(list, g.renderSettings, true);
     RunPasses(passes, eng::RenderPassEvent::AfterRenderingOpaques, list, g, time, true);
     RunPasses(passes, eng::RenderPassEvent::BeforeRenderingTransparents, list, g, time, true);

@@ -6,7 +6,7 @@
 //   if (!scene.Init(&error)) ...
 //   scene.Draw(list, graphics, passes, timeSeconds);   // into scene.target()
 //
-// Order: clear → opaque meshes → the sky where they left the far plane
+// Order: clear → opaque meshes (nearest first) → the sky where they left the far plane
 // (before them when a pass runs before or after the opaques) → transparent
 // meshes → sprites → particles, with passes in between (RenderPipeline.h).
 //
@@ -78,6 +78,7 @@ private:
     void SetOverlay(GlProgram& p);  // the folded overlay's uniforms, when there is one this frame
     void SetFog(GlProgram& p, const eng::RenderSettings& rs);
     void DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs, bool behindOpaques);
+    const std::vector<eng::MeshDraw>& FrontToBack(const eng::RenderList& list);  // list.opaque, reordered
     void DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list, const eng::Graphics& g);
     void DrawSprites(const eng::RenderList& list, const eng::Graphics& g);
     void DrawParticles(const eng::RenderList& list, const eng::Graphics& g);
@@ -115,6 +116,13 @@ private:
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleScratch_;
+    struct SortKey {
+        int queue;
+        float depth;
+        std::size_t index;
+    };
+    std::vector<SortKey> sortKeys_;
+    std::vector<eng::MeshDraw> sorted_;
     std::uint64_t frame_ = 0;
     SceneStats stats_;
 };
