@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -403,8 +404,8 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
     if (draws.empty()) return;
     const eng::RenderSettings& rs = g.renderSettings;
     const glm::mat4 viewProj = list.camera.projection * list.camera.view;
-    glm::vec4 posRange[4], colors[4];
-    const int points = static_cast<int>(std::min<std::size_t>(list.pointLights.size(), 4));
+    glm::vec4 posRange[glsl::kLitMaxPointLights], colors[glsl::kLitMaxPointLights];
+    const int points = static_cast<int>(std::min<std::size_t>(list.pointLights.size(), glsl::kLitMaxPointLights));
     for (int i = 0; i < points; ++i) {
         const auto& l = list.pointLights[static_cast<std::size_t>(i)];
         posRange[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 1e-3f));
@@ -428,20 +429,19 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             p.Set("uLightViewProj", lightViewProj_);
         }
     };
-    // The lights of `reach` (a bit per light), packed, into a variant with
-    // point lights - when its last draw had other ones.
+    // The lights of `reach` (a bit per light), packed, into the variant for
+    // their number - when its last draw had other ones.
     unsigned uploaded[glsl::kLitVariants] = {};
     auto setPoints = [&](GlProgram& p, unsigned features, unsigned reach) {
         if (uploaded[features] == reach) return;
         uploaded[features] = reach;
-        glm::vec4 packedPos[4], packedColor[4];
+        glm::vec4 packedPos[glsl::kLitMaxPointLights], packedColor[glsl::kLitMaxPointLights];
         int count = 0;
         for (int i = 0; i < points; ++i) {
             if (!(reach & (1u << i))) continue;
             packedPos[count] = posRange[i];
             packedColor[count++] = colors[i];
         }
-        p.Set("uPointCount", count);
         glUniform4fv(p.Location("uPointPosRange[0]"), count, &packedPos[0][0]);
         glUniform4fv(p.Location("uPointColor[0]"), count, &packedColor[0][0]);
     };
@@ -470,7 +470,7 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
                     reach |= 1u << i;
         }
         const unsigned features = (shadowsThisFrame_ && d.receiveShadows ? glsl::kLitShadows : 0u) |
-                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (reach ? glsl::kLitPointLights : 0u);
+                                  (rim > 0.0f ? glsl::kLitRim : 0u) | glsl::LitPointLights(std::popcount(reach));
         GlProgram& p = programs_->lit[features];
         const bool switched = &p != program;
         if (switched) {
