@@ -347,6 +347,7 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
            view;
     const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, reach * 4.0f);
     lightViewProj_ = projection * view;
+    shadowRadius_ = radius;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -362,13 +363,10 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
     shadow_.Set("uLightViewProj", lightViewProj_);
     for (const eng::MeshDraw& d : list.opaque) {
         if (!d.castShadows) continue;
+        // A caster outside the box across the sun (most of the track ahead)
+        // leaves no texel: not sent at all.
         const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
-        // A caster whose sphere lies outside the box across the sun (most
-        // of the track ahead) leaves no texel: not sent at all.
-        const glm::vec3 at = glm::vec3(lightViewProj_ * d.model * glm::vec4(gm.center, 1.0f));
-        const float scale = LargestScale(d.model);
-        const float reachOut = 1.0f + gm.radius * scale / radius;
-        if (std::fabs(at.x) > reachOut || std::fabs(at.y) > reachOut) continue;
+        if (OutsideShadowMap(d, gm)) continue;
         shadow_.Set("uModel", d.model);
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -397,6 +395,12 @@ const std::vector<eng::MeshDraw>& GlSceneRenderer::FrontToBack(const eng::Render
     sorted_.clear();
     for (const SortKey& k : sortKeys_) sorted_.push_back(list.opaque[k.index]);
     return sorted_;
+}
+
+bool GlSceneRenderer::OutsideShadowMap(const eng::MeshDraw& d, const GlMesh& gm) const {
+    const glm::vec3 at = glm::vec3(lightViewProj_ * d.model * glm::vec4(gm.center, 1.0f));
+    const float reachOut = 1.0f + gm.radius * LargestScale(d.model) / shadowRadius_;
+    return std::fabs(at.x) > reachOut || std::fabs(at.y) > reachOut;
 }
 
 void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list,
@@ -469,7 +473,10 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
                 if (glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w)
                     reach |= 1u << i;
         }
-        const unsigned features = (shadowsThisFrame_ && d.receiveShadows ? glsl::kLitShadows : 0u) |
+        // Outside the shadow map every lookup meets its lit border: such a
+        // mesh takes the variant without shadows, and looks the same.
+        const bool shadowed = shadowsThisFrame_ && d.receiveShadows && !OutsideShadowMap(d, gm);
+        const unsigned features = (shadowed ? glsl::kLitShadows : 0u) |
                                   (rim > 0.0f ? glsl::kLitRim : 0u) | glsl::LitPointLights(std::popcount(reach));
         GlProgram& p = programs_->lit[features];
         const bool switched = &p != program;

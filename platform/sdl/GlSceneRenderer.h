@@ -86,6 +86,8 @@ private:
                    const eng::RenderList& list, const eng::Graphics& g, float time, bool midFrame);
 
     void DrawShadowMap(const eng::RenderList& list);
+    // Whether the draw's bounding sphere lies beyond this frame's shadow map across the sun.
+    bool OutsideShadowMap(const eng::MeshDraw& d, const GlMesh& gm) const;
 
     Programs plain_;
     std::unique_ptr<Programs> folded_;  // built with foldedSource_
@@ -101,6 +103,7 @@ private:
     int shadowSize_ = 0;
     bool shadowsThisFrame_ = false;
     glm::mat4 lightViewProj_{1.0f};
+    float shadowRadius_ = 1.0f;  // the half width of the sun's box
     struct Custom {
         std::unique_ptr<GlProgram> program;
         std::string source;
