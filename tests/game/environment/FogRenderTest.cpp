@@ -176,28 +176,23 @@ TEST_F(FogRenderTest, FoldedIntoTheDrawsTheFogIsThePassesPicture) {
 // The amount of fog at a point, against the formula the pass gives
 // (AtmosphericFog.h): black boxes at known distances and heights show the
 // fog's white by exactly that amount - every height term on, at heights
-// below, in and above the ground layer and up to the end of the height fog.
+// in and above the ground layer, up to and past the end of the height fog.
 TEST_F(FogRenderTest, BlackBoxesShowTheFogsAmountByItsFormula) {
     eng::Graphics& g = eng::Services::graphics();
     dl::RegisterAtmosphericFogShader(g.shaders);
     auto fog = std::make_shared<dl::AtmosphericFogRenderFeature>();
-    dl::AtmosphericFogRenderFeature::Settings& s = fog->settings;
-    s.color = Color::white;
-    s.directionalIntesity = 0;  // no sun tint
-    s.fogDensity = 0.01f;
-    s.fogDensityPower = 1.5f;
-    s.useHeightFog = true;
-    s.fogHeightEnd = 30.0f;
-    s.fogHeightPower = 0.5f;
-    s.extraFogHeightEnd = 6.0f;
-    s.extraFogHeightPower = 1.5f;
+    const dl::AtmosphericFogRenderFeature::Settings& s = fog->settings = {
+        .color = Color::white, .fogDensity = 0.01f, .fogDensityPower = 1.5f, .useHeightFog = true,
+        .fogHeightStart = 0.0f, .fogHeightEnd = 30.0f, .fogHeightPower = 0.5f, .extraFogHeightEnd = 6.0f,
+        .extraFogHeightPower = 1.5f, .directionalIntesity = 0.0f};  // no sun tint: white times the amount
     g.pipeline.AddFeature(fog);
+    auto fade = [&](float y, float end, float power) {
+        return std::pow(1.0f - std::clamp((y - s.fogHeightStart) / (end - s.fogHeightStart), 0.0f, 1.0f), power);
+    };
     auto amount = [&](const eng::Vec3& p, const eng::Vec3& eye) {
         const float base = 1.0f - std::exp(-glm::length(p - eye) * s.fogDensity);
-        const float high = std::pow(base, s.fogDensityPower) *
-                           std::pow(1.0f - std::clamp(p.y / s.fogHeightEnd, 0.0f, 1.0f), s.fogHeightPower);
-        const float ground =
-            std::pow(1.0f - std::clamp(p.y / s.extraFogHeightEnd, 0.0f, 1.0f), s.extraFogHeightPower) * std::sqrt(base);
+        const float high = std::pow(base, s.fogDensityPower) * fade(p.y, s.fogHeightEnd, s.fogHeightPower);
+        const float ground = fade(p.y, s.extraFogHeightEnd, s.extraFogHeightPower) * std::sqrt(base);
         return 1.0f - (1.0f - high) * (1.0f - ground);
     };
 
@@ -205,7 +200,7 @@ TEST_F(FogRenderTest, BlackBoxesShowTheFogsAmountByItsFormula) {
     black->color = Color::black;  // lit or not, black: the pixel is the fog's white times its amount
     const eng::Camera* cam = eng::Camera::Main(world_);
     const eng::Vec3 eye = cam->transform()->position();
-    const eng::Vec3 points[] = {{-12, 1, 20}, {12, 5, 40}, {-20, 7, 80}, {25, 15, 150}, {-30, 28, 250}, {40, 40, 300}};
+    const eng::Vec3 points[] = {{-12, 1, 20}, {12, 5, 40}, {-20, 7, 80}, {25, 15, 150}, {-30, 28, 250}, {40, 35, 300}};
     for (const eng::Vec3& p : points) {
         auto* box = world_.CreateObject("Box");
         box->transform()->SetPosition(p);
