@@ -54,9 +54,9 @@ uniform float _ExtraFogHeightPower;
 uniform float _DirectionalIntesity;
 uniform float _DirectionalPower;
 
-// log2(pow(v, power)) for v in 0..1, with -128 for v = 0 (log2 of 0 is
-// left undefined): a sum of such terms gives a product of powers through
-// one exp2, the power of 0 still 0.
+// log2(pow(v, power)) for v in 0..1, with -128 for v = 0 (GLSL leaves
+// log2 of 0 undefined): a sum of such terms gives a product of powers
+// through one exp2, the power of 0 still 0.
 float log2Pow(float v, float power) {
   return v > 0.0 ? max(power, 1e-3) * log2(v) : -128.0;
 }
