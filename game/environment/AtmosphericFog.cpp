@@ -54,27 +54,37 @@ uniform float _ExtraFogHeightPower;
 uniform float _DirectionalIntesity;
 uniform float _DirectionalPower;
 
-// 1 at and below the start height, falling to 0 at endY, shaped by power.
-float heightFade(float y, float endY, float power) {
+// log2(pow(v, power)) for v in 0..1, with -128 for v = 0 (GLSL leaves
+// log2 of 0 undefined): a sum of such terms gives a product of powers
+// through one exp2, the power of 0 still 0.
+float log2Pow(float v, float power) {
+  return v > 0.0 ? max(power, 1e-3) * log2(v) : -128.0;
+}
+
+// log2 of the height fade: 1 at and below the start height, falling to 0
+// at endY, shaped by power.
+float log2HeightFade(float y, float endY, float power) {
   float span = max(endY - _FogHeightStart, 1e-3);
-  return pow(1.0 - clamp((y - _FogHeightStart) / span, 0.0, 1.0), max(power, 1e-3));
+  return log2Pow(1.0 - clamp((y - _FogHeightStart) / span, 0.0, 1.0), power);
 }
 
 vec4 overlayAtPoint(vec3 toPoint, vec3 point, float sky) {
   float inv = inversesqrt(max(dot(toPoint, toPoint), 1e-12));
   float dist = dot(toPoint, toPoint) * inv;
   vec3 dir = toPoint * inv;
-  float heightOn = float(_UseHeightFog == 1);
+  bool heightOn = _UseHeightFog == 1;
 
   // Over the sky: how much of the fog lies there; with height fog it thins upward.
-  float skyFog = _SkyAlpha * (1.0 - heightOn * smoothstep(0.0, 0.5, dir.y));
+  float skyFog = _SkyAlpha * (1.0 - float(heightOn) * smoothstep(0.0, 0.5, dir.y));
   // Over the ground: the distance, then the height (with the low layer).
   float base = clamp(1.0 - exp(-dist * _FogDensity), 0.0, 1.0);
-  float fog = pow(base, max(_FogDensityPower, 1e-3));
-  float high = fog * heightFade(point.y, _FogHeightEnd, _FogHeightPower);
-  float ground = heightFade(point.y, _ExtraFogHeightEnd, _ExtraFogHeightPower) * sqrt(base);
-  high = mix(high, 1.0 - (1.0 - high) * (1.0 - ground), float(_ExtraFogHeightEnd > _FogHeightStart));
-  fog = mix(mix(fog, high, heightOn), skyFog, sky);
+  // The distance fog times the height fade (without height fog, the distance fog alone) ...
+  float high = exp2(log2Pow(base, _FogDensityPower) +
+                    (heightOn ? log2HeightFade(point.y, _FogHeightEnd, _FogHeightPower) : 0.0));
+  // ... and the low layer's fade times sqrt(base).
+  float ground = exp2(log2HeightFade(point.y, _ExtraFogHeightEnd, _ExtraFogHeightPower) + log2Pow(base, 0.5));
+  float fog = mix(high, 1.0 - (1.0 - high) * (1.0 - ground), float(heightOn && _ExtraFogHeightEnd > _FogHeightStart));
+  fog = mix(fog, skyFog, sky);
 
   // Looking into the light, the haze takes the sun's colour.
   float toSun = max(dot(dir, -normalize(_SunDirection.xyz)), 0.0);

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -346,6 +347,7 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
            view;
     const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, reach * 4.0f);
     lightViewProj_ = projection * view;
+    shadowRadius_ = radius;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -361,13 +363,10 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
     shadow_.Set("uLightViewProj", lightViewProj_);
     for (const eng::MeshDraw& d : list.opaque) {
         if (!d.castShadows) continue;
+        // A caster outside the box across the sun (most of the track ahead)
+        // leaves no texel: not sent at all.
         const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
-        // A caster whose sphere lies outside the box across the sun (most
-        // of the track ahead) leaves no texel: not sent at all.
-        const glm::vec3 at = glm::vec3(lightViewProj_ * d.model * glm::vec4(gm.center, 1.0f));
-        const float scale = LargestScale(d.model);
-        const float reachOut = 1.0f + gm.radius * scale / radius;
-        if (std::fabs(at.x) > reachOut || std::fabs(at.y) > reachOut) continue;
+        if (OutsideShadowMap(d, gm)) continue;
         shadow_.Set("uModel", d.model);
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -376,13 +375,41 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
     shadowsThisFrame_ = true;
 }
 
+// The opaque draws nearest first within each render queue, so that the
+// depth test turns away the pixels of what lies behind before they are
+// shaded. The key is the far side of the bounding sphere along the view:
+// a floor that spreads under everything goes last, not first.
+const std::vector<eng::MeshDraw>& GlSceneRenderer::FrontToBack(const eng::RenderList& list) {
+    const glm::vec3 forward = glm::normalize(glm::vec3(list.camera.cameraToWorld[2]));
+    sortKeys_.clear();
+    for (std::size_t i = 0; i < list.opaque.size(); ++i) {
+        const eng::MeshDraw& d = list.opaque[i];
+        const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
+        const glm::vec3 center = glm::vec3(d.model * glm::vec4(gm.center, 1.0f));
+        const float farSide = glm::dot(center - list.camera.position, forward) + gm.radius * LargestScale(d.model);
+        sortKeys_.push_back({d.material ? d.material->renderQueue : 2000, farSide, i});
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [](const SortKey& a, const SortKey& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    sorted_.clear();
+    for (const SortKey& k : sortKeys_) sorted_.push_back(list.opaque[k.index]);
+    return sorted_;
+}
+
+bool GlSceneRenderer::OutsideShadowMap(const eng::MeshDraw& d, const GlMesh& gm) const {
+    const glm::vec3 at = glm::vec3(lightViewProj_ * d.model * glm::vec4(gm.center, 1.0f));
+    const float reachOut = 1.0f + gm.radius * LargestScale(d.model) / shadowRadius_;
+    return std::fabs(at.x) > reachOut || std::fabs(at.y) > reachOut;
+}
+
 void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list,
                                  const eng::Graphics& g) {
     if (draws.empty()) return;
     const eng::RenderSettings& rs = g.renderSettings;
     const glm::mat4 viewProj = list.camera.projection * list.camera.view;
-    glm::vec4 posRange[4], colors[4];
-    const int points = static_cast<int>(std::min<std::size_t>(list.pointLights.size(), 4));
+    glm::vec4 posRange[glsl::kLitMaxPointLights], colors[glsl::kLitMaxPointLights];
+    const int points = static_cast<int>(std::min<std::size_t>(list.pointLights.size(), glsl::kLitMaxPointLights));
     for (int i = 0; i < points; ++i) {
         const auto& l = list.pointLights[static_cast<std::size_t>(i)];
         posRange[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 1e-3f));
@@ -405,11 +432,22 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             p.Set("uShadowMap", 3);
             p.Set("uLightViewProj", lightViewProj_);
         }
-        if (features & glsl::kLitPointLights) {
-            p.Set("uPointCount", points);
-            glUniform4fv(p.Location("uPointPosRange[0]"), points, &posRange[0][0]);
-            glUniform4fv(p.Location("uPointColor[0]"), points, &colors[0][0]);
+    };
+    // The lights of `reach` (a bit per light), packed, into the variant for
+    // their number - when its last draw had other ones.
+    unsigned uploaded[glsl::kLitVariants] = {};
+    auto setPoints = [&](GlProgram& p, unsigned features, unsigned reach) {
+        if (uploaded[features] == reach) return;
+        uploaded[features] = reach;
+        glm::vec4 packedPos[glsl::kLitMaxPointLights], packedColor[glsl::kLitMaxPointLights];
+        int count = 0;
+        for (int i = 0; i < points; ++i) {
+            if (!(reach & (1u << i))) continue;
+            packedPos[count] = posRange[i];
+            packedColor[count++] = colors[i];
         }
+        glUniform4fv(p.Location("uPointPosRange[0]"), count, &packedPos[0][0]);
+        glUniform4fv(p.Location("uPointColor[0]"), count, &packedColor[0][0]);
     };
     static const int kRim = eng::Shader::PropertyToID("_Rim");
     const eng::Material* current = reinterpret_cast<const eng::Material*>(1);  // none yet
@@ -424,17 +462,22 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             rim = rimValue ? *rimValue : 0.0f;
         }
         const GlMesh& gm = meshes_.Get(*d.mesh, frame_);
-        // Point lights fade to nothing at their range: a mesh none of them
-        // reaches takes the variant without them, and looks the same.
-        bool lit = false;
+        // Point lights fade to nothing at their range: a mesh is lit only by
+        // those that reach it, and one none of them reaches takes the variant
+        // without them - it looks the same.
+        unsigned reach = 0;
         if (points > 0) {
             const glm::vec3 center = glm::vec3(d.model * glm::vec4(gm.center, 1.0f));
             const float scale = LargestScale(d.model);
-            for (int i = 0; i < points && !lit; ++i)
-                lit = glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w;
+            for (int i = 0; i < points; ++i)
+                if (glm::length(glm::vec3(posRange[i]) - center) < gm.radius * scale + 1.0f / posRange[i].w)
+                    reach |= 1u << i;
         }
-        const unsigned features = (shadowsThisFrame_ && d.receiveShadows ? glsl::kLitShadows : 0u) |
-                                  (rim > 0.0f ? glsl::kLitRim : 0u) | (lit ? glsl::kLitPointLights : 0u);
+        // Outside the shadow map every lookup meets its lit border: such a
+        // mesh takes the variant without shadows, and looks the same.
+        const bool shadowed = shadowsThisFrame_ && d.receiveShadows && !OutsideShadowMap(d, gm);
+        const unsigned features = (shadowed ? glsl::kLitShadows : 0u) |
+                                  (rim > 0.0f ? glsl::kLitRim : 0u) | glsl::LitPointLights(std::popcount(reach));
         GlProgram& p = programs_->lit[features];
         const bool switched = &p != program;
         if (switched) {
@@ -443,6 +486,7 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
             if (!prepared[features]) prepare(p, features);
             prepared[features] = true;
         }
+        if (reach) setPoints(p, features, reach);
         if (newMaterial || switched) {
             p.Set("uColor", current ? V4(current->color) : glm::vec4(1.0f));
             p.Set("uEmission", current ? V4(current->emission) : glm::vec4(0.0f));
@@ -588,7 +632,7 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawMeshes(list.opaque, list, g);
+    DrawMeshes(FrontToBack(list), list, g);
     if (list.clearWithSky && !skyFirst) DrawSky(list, g.renderSettings, true);
     RunPasses(passes, eng::RenderPassEvent::AfterRenderingOpaques, list, g, time, true);
     RunPasses(passes, eng::RenderPassEvent::BeforeRenderingTransparents, list, g, time, true);

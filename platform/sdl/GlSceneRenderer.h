@@ -6,7 +6,7 @@
 //   if (!scene.Init(&error)) ...
 //   scene.Draw(list, graphics, passes, timeSeconds);   // into scene.target()
 //
-// Order: clear → opaque meshes → the sky where they left the far plane
+// Order: clear → opaque meshes (nearest first) → the sky where they left the far plane
 // (before them when a pass runs before or after the opaques) → transparent
 // meshes → sprites → particles, with passes in between (RenderPipeline.h).
 //
@@ -64,7 +64,7 @@ private:
     class PassContextGl;
     // The built-in scene shaders, plain or with an overlay's function folded in.
     struct Programs {
-        GlProgram lit[glsl::kLitVariants];  // by glsl::LitFeature bits
+        GlProgram lit[glsl::kLitVariants];  // by features (glsl::LitFeature bits, the point light count)
         GlProgram particle[2];              // textured, round dot
         GlProgram sky, sprite;
         bool Build(const std::string& overlay, std::string* error);
@@ -78,6 +78,7 @@ private:
     void SetOverlay(GlProgram& p);  // the folded overlay's uniforms, when there is one this frame
     void SetFog(GlProgram& p, const eng::RenderSettings& rs);
     void DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs, bool behindOpaques);
+    const std::vector<eng::MeshDraw>& FrontToBack(const eng::RenderList& list);  // list.opaque, reordered
     void DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list, const eng::Graphics& g);
     void DrawSprites(const eng::RenderList& list, const eng::Graphics& g);
     void DrawParticles(const eng::RenderList& list, const eng::Graphics& g);
@@ -85,6 +86,8 @@ private:
                    const eng::RenderList& list, const eng::Graphics& g, float time, bool midFrame);
 
     void DrawShadowMap(const eng::RenderList& list);
+    // Whether the draw's bounding sphere lies beyond this frame's shadow map across the sun.
+    bool OutsideShadowMap(const eng::MeshDraw& d, const GlMesh& gm) const;
 
     Programs plain_;
     std::unique_ptr<Programs> folded_;  // built with foldedSource_
@@ -100,6 +103,7 @@ private:
     int shadowSize_ = 0;
     bool shadowsThisFrame_ = false;
     glm::mat4 lightViewProj_{1.0f};
+    float shadowRadius_ = 1.0f;  // the half width of the sun's box
     struct Custom {
         std::unique_ptr<GlProgram> program;
         std::string source;
@@ -115,6 +119,13 @@ private:
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleScratch_;
+    struct SortKey {
+        int queue;
+        float depth;
+        std::size_t index;
+    };
+    std::vector<SortKey> sortKeys_;
+    std::vector<eng::MeshDraw> sorted_;
     std::uint64_t frame_ = 0;
     SceneStats stats_;
 };

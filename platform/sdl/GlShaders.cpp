@@ -18,13 +18,14 @@ namespace plat::glsl {
 
 namespace {
 
-// The version line, the switches that are on, the overlay's function (when
-// there is one: POINT_OVERLAY), then the body.
-std::string WithDefines(const char* body, std::initializer_list<std::pair<bool, const char*>> defines,
+// The version line, the switches that are on (a non-zero value: a switch
+// is 1, a count its number), the overlay's function (when there is one:
+// POINT_OVERLAY), then the body.
+std::string WithDefines(const char* body, std::initializer_list<std::pair<int, const char*>> defines,
                         const std::string& overlay = {}) {
     std::string out = "#version 330 core\n";
-    for (const auto& [on, name] : defines)
-        if (on) out += std::string("#define ") + name + " 1\n";
+    for (const auto& [value, name] : defines)
+        if (value) out += std::string("#define ") + name + " " + std::to_string(value) + "\n";
     if (!overlay.empty()) out += "#define POINT_OVERLAY 1\n" + overlay + "\n";
     return out + body;
 }
@@ -107,9 +108,9 @@ in vec3 vShadowCoord;
 uniform vec3 uCameraPosition;
 #endif
 #ifdef POINT_LIGHTS
-uniform int uPointCount;
-uniform vec4 uPointPosRange[4];  // xyz position, w 1 / range
-uniform vec4 uPointColor[4];     // colour x intensity
+// POINT_LIGHTS of them: a loop of a known length unrolls, its indices constant.
+uniform vec4 uPointPosRange[POINT_LIGHTS];  // xyz position, w 1 / range
+uniform vec4 uPointColor[POINT_LIGHTS];     // colour x intensity
 in vec3 vNormal;
 in vec3 vBase;
 #endif
@@ -125,10 +126,11 @@ void main() {
 #ifdef POINT_LIGHTS
   vec3 world = vView + uCameraPosition;
   vec3 points = vec3(0.0);
-  for (int i = 0; i < uPointCount; ++i) {
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 toLight = uPointPosRange[i].xyz - world;
-    float inv = inversesqrt(max(dot(toLight, toLight), 1e-8));
-    float fade = clamp(1.0 - uPointPosRange[i].w / inv, 0.0, 1.0);
+    float d2 = max(dot(toLight, toLight), 1e-8);
+    float inv = inversesqrt(d2);
+    float fade = clamp(1.0 - uPointPosRange[i].w * d2 * inv, 0.0, 1.0);  // 1 - distance / range
     points += uPointColor[i].rgb * (max(dot(vNormal, toLight), 0.0) * inv * fade * fade);
   }
   c += vBase * points;
@@ -155,14 +157,14 @@ void main() {
 std::string LitVertex(unsigned features) {
     return WithDefines(kLitVertexBody, {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
                                         {(features & kLitRim) != 0, "RIM"},
-                                        {(features & kLitPointLights) != 0, "POINT_LIGHTS"}});
+                                        {LitPointLightsOf(features), "POINT_LIGHTS"}});
 }
 
 std::string LitFragment(unsigned features, const std::string& overlay) {
     return WithDefines(kLitFragmentBody,
                        {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
                         {(features & kLitRim) != 0, "RIM"},
-                        {(features & kLitPointLights) != 0, "POINT_LIGHTS"}},
+                        {LitPointLightsOf(features), "POINT_LIGHTS"}},
                        overlay);
 }
 
@@ -218,10 +220,13 @@ out vec4 FragColor;
 void main() {
   vec3 dir = normalize(vDirection);
   float h = dir.y;
-  vec3 c = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(clamp(h, 0.0, 1.0), 0.6))
-                    : mix(uHorizon.rgb, uBottom.rgb, pow(clamp(-h, 0.0, 1.0), 0.4));
+  // Up to the top or down to the bottom colour: one pow whichever way.
+  bool up = h >= 0.0;
+  vec3 c = mix(uHorizon.rgb, up ? uTop.rgb : uBottom.rgb, pow(min(abs(h), 1.0), up ? 0.6 : 0.4));
+  // The sun's disc and its halo, powers of the same cosine: one log2 for both.
   float sun = max(dot(dir, -uSunDirection), 0.0);
-  c += uSunColor.rgb * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+  float logSun = sun > 0.0 ? log2(sun) : -128.0;
+  c += uSunColor.rgb * (exp2(600.0 * logSun) * 1.5 + exp2(12.0 * logSun) * 0.15);
 #ifdef POINT_OVERLAY
   vec4 overlay = overlayAtPoint(dir, uCameraPosition + dir, 1.0);
   c = mix(min(c, 1.0), overlay.rgb, overlay.a);

@@ -4,14 +4,17 @@
 
 namespace plat::glsl {
 
-// The lit shader's compile-time switches (a bit set; every combination is
-// a program of its own, kLitVariants in all).
+// The lit shader's compile-time switches (two bits, then the number of
+// point lights, 0..4: LitPointLights(n)); every combination is a program
+// of its own, kLitVariants in all.
 enum LitFeature : unsigned {
-    kLitShadows = 1,      // samples the sun's shadow map
-    kLitRim = 2,          // the rock outline through the fog (material "_Rim")
-    kLitPointLights = 4,  // up to four point lights
+    kLitShadows = 1,  // samples the sun's shadow map
+    kLitRim = 2,      // the rock outline through the fog (material "_Rim")
 };
-inline constexpr unsigned kLitVariants = 8;
+inline constexpr int kLitMaxPointLights = 4;
+constexpr unsigned LitPointLights(int count) { return static_cast<unsigned>(count) << 2; }
+constexpr int LitPointLightsOf(unsigned features) { return static_cast<int>(features >> 2); }
+inline constexpr unsigned kLitVariants = LitPointLights(kLitMaxPointLights + 1);
 std::string LitVertex(unsigned features);
 // overlay: an overlay pass's overlayAtPoint function to fold into the
 // shader (Shader.h), or empty - as for the sky, sprite and particle stages.

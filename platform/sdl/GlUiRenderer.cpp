@@ -101,6 +101,8 @@ void GlUiRenderer::Flush() {
 void GlUiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                         const eng::Color& c, float skew) {
     // (x0, y0) top-left, (x1, y1) bottom-right in window pixels; skew shifts the top edge right.
+    // A clear one (a touch area over the screen) would blend nothing into every pixel it covers.
+    if (c.a <= 0.0f) return;
     const Vertex tl{x0 + skew, y0, u0, v0, c.r, c.g, c.b, c.a}, tr{x1 + skew, y0, u1, v0, c.r, c.g, c.b, c.a};
     const Vertex bl{x0, y1, u0, v1, c.r, c.g, c.b, c.a}, br{x1, y1, u1, v1, c.r, c.g, c.b, c.a};
     vertices_.insert(vertices_.end(), {tl, bl, br, tl, br, tr});

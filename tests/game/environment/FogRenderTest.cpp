@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -170,6 +171,58 @@ TEST_F(FogRenderTest, FoldedIntoTheDrawsTheFogIsThePassesPicture) {
     EXPECT_GT(over, int(plain.size() / 4 / 2));
     EXPECT_LT(meanDifference(folded, drawn, &over), 0.6);  // and folded it is the same
     EXPECT_LT(over, int(folded.size() / 4 / 200));          // beyond rounding: under half a percent
+}
+
+// The amount of fog at a point, against the formula the pass gives
+// (AtmosphericFog.h): black boxes at known distances and heights show the
+// fog's white by exactly that amount - every height term on, at heights
+// in and above the ground layer, up to and past the end of the height fog.
+TEST_F(FogRenderTest, BlackBoxesShowTheFogsAmountByItsFormula) {
+    eng::Graphics& g = eng::Services::graphics();
+    dl::RegisterAtmosphericFogShader(g.shaders);
+    auto fog = std::make_shared<dl::AtmosphericFogRenderFeature>();
+    const dl::AtmosphericFogRenderFeature::Settings& s = fog->settings = {
+        .color = Color::white, .fogDensity = 0.01f, .fogDensityPower = 1.5f, .useHeightFog = true,
+        .fogHeightStart = 0.0f, .fogHeightEnd = 30.0f, .fogHeightPower = 0.5f, .extraFogHeightEnd = 6.0f,
+        .extraFogHeightPower = 1.5f, .directionalIntesity = 0.0f};  // no sun tint: white times the amount
+    g.pipeline.AddFeature(fog);
+    auto fade = [&](float y, float end, float power) {
+        return std::pow(1.0f - std::clamp((y - s.fogHeightStart) / (end - s.fogHeightStart), 0.0f, 1.0f), power);
+    };
+    auto amount = [&](const eng::Vec3& p, const eng::Vec3& eye) {
+        const float base = 1.0f - std::exp(-glm::length(p - eye) * s.fogDensity);
+        const float high = std::pow(base, s.fogDensityPower) * fade(p.y, s.fogHeightEnd, s.fogHeightPower);
+        const float ground = fade(p.y, s.extraFogHeightEnd, s.extraFogHeightPower) * std::sqrt(base);
+        return 1.0f - (1.0f - high) * (1.0f - ground);
+    };
+
+    auto black = std::make_shared<eng::Material>("Black", "Lit");
+    black->color = Color::black;  // lit or not, black: the pixel is the fog's white times its amount
+    const eng::Camera* cam = eng::Camera::Main(world_);
+    const eng::Vec3 eye = cam->transform()->position();
+    const eng::Vec3 points[] = {{-12, 1, 20}, {12, 5, 40}, {-20, 7, 80}, {25, 15, 150}, {-30, 28, 250}, {40, 35, 300}};
+    for (const eng::Vec3& p : points) {
+        auto* box = world_.CreateObject("Box");
+        box->transform()->SetPosition(p);
+        box->transform()->LookAt(eye);
+        auto* r = box->AddComponent<eng::MeshRenderer>();
+        const float size = 0.04f * (p.z + 22.0f);  // some 20 pixels across at any distance
+        r->mesh = std::make_shared<eng::Mesh>(dl::content::MakeBox({size, size, 0.01f}, Color::white));
+        r->material = black;
+    }
+    host_->Run(world_, 3);
+    plat::LayoutProbe probe;
+    std::string error;
+    ASSERT_TRUE(host_->ProbeLayout(world_, probe, &error)) << error;
+    for (const eng::Vec3& p : points) {
+        const eng::Vec3 vp = cam->WorldToViewportPoint(p, float(probe.width) / float(probe.height));
+        const int x = int(vp.x * float(probe.width)), y = int((1.0f - vp.y) * float(probe.height));
+        ASSERT_TRUE(x >= 0 && x < probe.width && y >= 0 && y < probe.height) << p.x << "," << p.y << "," << p.z;
+        const std::uint8_t* px = &probe.frame[(std::size_t(y) * std::size_t(probe.width) + std::size_t(x)) * 4];
+        const float expected = 255.0f * amount(p, eye);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(float(px[c]), expected, 2.5f) << "at " << p.x << "," << p.y << "," << p.z << ", channel " << c;
+    }
 }
 
 } // namespace
