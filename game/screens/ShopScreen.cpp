@@ -40,10 +40,7 @@ Look LookOf(const ShopOffer& o) {
     times += std::to_string(o.amount);
     plus += std::to_string(o.amount);
     switch (o.kind) {
-    case ShopKind::Booster:
-        if (o.id == 1) return {ui::RewardIcon(8), times};
-        if (o.id == 2) return {ui::RewardIcon(9), times};
-        return {ui::RewardIcon(10), times};
+    case ShopKind::Booster: return {ui::RewardIcon(7 + o.id), times};  // ids 1-3: magnets, rockets, x2
     case ShopKind::Energy: return {ui::RewardIcon(2), plus};
     case ShopKind::Eggs: return {ui::RewardIcon(3), times};
     }
