@@ -59,6 +59,18 @@ def call(base, method, path, body=None, headers=None):
         return error.code, json.loads(error.read() or b"{}")
 
 
+def sign_in_directly(base, name, password):
+    """A console sign-in without the browser: its status and the Retry-After it names."""
+    request = urllib.request.Request(base + "/admin/api/sign-in", method="POST",
+                                     data=json.dumps({"name": name, "password": password}).encode(),
+                                     headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(request, timeout=10 * SCALE) as answer:
+            return answer.status, 0
+    except urllib.error.HTTPError as error:
+        return error.code, int(error.headers.get("Retry-After") or 0)
+
+
 class Console:
     def __init__(self, base, shots):
         self.base = base
@@ -259,7 +271,25 @@ def walk(base, console, probe_args):
             answers.append(attempt("guess %d" % len(answers)))
         assert "too many sign-in attempts" in answers[-1], answers
         assert all("wrong password" in a for a in answers[:-1]), answers
-        assert "too many sign-in attempts" in attempt(PASSWORD)
+        # The right password is refused too while the limit holds. The limit
+        # earns an attempt back every 12 s, so the check must land well inside
+        # the wait the last refusal named: the form is filled first, the
+        # buckets are drained over plain HTTP until a refusal names a long
+        # enough wait, and only then is the form sent.
+        console.driver.execute_script("document.getElementById('status').textContent = '';")
+        console.type("signin-name", "alice")
+        console.type("signin-password", PASSWORD)
+        wait = 0
+        for _ in range(40):
+            status, wait = sign_in_directly(base, "alice", "guess")
+            assert status in (401, 429), status
+            if status == 429 and wait >= 6:
+                break
+            if status == 429:
+                time.sleep(wait + 0.5)
+        assert wait >= 6, wait
+        console.click("signin-submit")
+        assert "too many sign-in attempts" in console.wait.until(lambda d: d.find_element(By.ID, "status").text)
         console.shot("11-sign-in-flood")
         assert not console.driver.find_element(By.ID, "nav").is_displayed()
     finally:
