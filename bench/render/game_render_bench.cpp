@@ -6,17 +6,26 @@
 // run itself spawns (rocks, borders, crystals, enemies and their shots).
 //
 //   bench_render_game [--frames N] [--window WxH] [--location 0|1|2] [--effects 0|1] [--screenshot FILE]
-//                     [--fixed-step 0|1]
+//                     [--fixed-step 0|1] [--breakdown 0|1]
 //
 // --fixed-step 1 advances the game by 1/60 s a frame whatever the frame
 // took, so two builds fly the same run and their screenshots compare; the
 // measured rate then no longer moves the world faster on slow frames.
 //
+// --breakdown 1 measures instead what each stage of the frame costs (the
+// sun's shadows, the fog pass, the sky, the point lights): the frames take
+// turns leaving stages out, each timed from an idle renderer to a finished
+// frame, and a stage's cost is the difference of the medians. Turns within
+// one process cancel the drift of a busy or throttled machine, which moves
+// separate runs by far more than these differences.
+//
 // Prints one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, M meshes, P particles)".
 // The CPU seconds count Mesa's rasteriser threads too: on a busy machine the
 // wall-clock rate falls while the CPU time per frame stays what it costs.
 // Run it through run.sh --game, which provides the Xvfb display and Mesa's llvmpipe.
+#include <algorithm>
 #include <chrono>
+#include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +34,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
@@ -71,10 +83,51 @@ void HoldTheRun(eng::World& world, int frame, bool effects) {
     if (frame % 50 == 0) (frame / 50) % 2 ? pc->Right() : pc->Left();
 }
 
+// The switches the breakdown turns, all the game's own.
+void SetSunShadows(eng::World& w, bool on) {
+    for (eng::Light* l : w.FindObjectsOfType<eng::Light>())
+        if (l->type == eng::LightType::Directional) l->shadows = on;
+}
+void SetFogPass(eng::World&, bool on) {
+    for (const auto& f : eng::Services::graphics().pipeline.features()) f->isActive = on;
+}
+void SetSky(eng::World& w, bool on) {
+    for (eng::Camera* c : w.FindObjectsOfType<eng::Camera>())
+        c->clearFlags = on ? eng::CameraClearFlags::Skybox : eng::CameraClearFlags::SolidColor;
+}
+void SetPointLights(eng::World& w, bool on) {
+    for (eng::Light* l : w.FindObjectsOfType<eng::Light>(true))
+        if (l->type == eng::LightType::Point) l->enabled = on;
+}
+using Switch = void (*)(eng::World&, bool);
+
+// A stage's cost: the frame with `base` off, less the frame with the stage
+// off as well. The sky is weighed with the fog pass off, because the fog is
+// folded into the draws only over a sky.
+struct Stage {
+    const char* name;
+    std::vector<Switch> base, off;
+};
+
+const std::vector<Stage>& Stages() {
+    static const std::vector<Stage> stages = {
+        {"sun's shadows", {}, {SetSunShadows}},
+        {"fog pass", {}, {SetFogPass}},
+        {"sky", {SetFogPass}, {SetFogPass, SetSky}},
+        {"point lights", {}, {SetPointLights}},
+    };
+    return stages;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 600, width = 540, height = 960, location = 0, effects = 1, fixedStep = 0;
+    int frames = 600, width = 540, height = 960, location = 0, effects = 1, fixedStep = 0, breakdown = 0;
     std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
@@ -84,6 +137,7 @@ int main(int argc, char** argv) {
         else if (flag == "--effects") effects = std::atoi(value.c_str());  // 0: only what the run spawns
         else if (flag == "--screenshot") screenshot = value;
         else if (flag == "--fixed-step") fixedStep = std::atoi(value.c_str());
+        else if (flag == "--breakdown") breakdown = std::atoi(value.c_str());
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
@@ -147,18 +201,48 @@ int main(int argc, char** argv) {
         };
         step(600);  // take-off, then the track fills at speed
 
-        const double cpuBefore = ProcessCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-        step(frames);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
-        std::printf("frames %d, seconds %.3f, fps %.1f, cpu %.3f s (all threads) (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
-                    frames, seconds, frames / seconds, cpu, host->width(), host->height(), host->lastFrame().targetWidth,
-                    host->lastFrame().targetHeight, g.quality.current().name.c_str(), host->lastFrame().meshDraws,
-                    host->lastFrame().particles);
-        if (!screenshot.empty() && !host->Screenshot(screenshot, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            code = 1;
+        if (breakdown) {
+            // The frame configurations in turn: the whole frame, then each stage's base and base + stage off.
+            std::vector<std::vector<Switch>> configs = {{}};
+            std::vector<std::pair<std::size_t, std::size_t>> pairs;
+            auto index = [&](const std::vector<Switch>& c) {
+                const auto at = std::find(configs.begin(), configs.end(), c);
+                if (at != configs.end()) return static_cast<std::size_t>(at - configs.begin());
+                configs.push_back(c);
+                return configs.size() - 1;
+            };
+            for (const Stage& st : Stages()) pairs.emplace_back(index(st.base), index(st.off));
+            std::vector<std::vector<double>> ms(configs.size());
+            for (int i = 0; i < frames; ++i) {
+                const std::size_t k = static_cast<std::size_t>(i) % configs.size();
+                for (Switch s : configs[k]) s(world, false);
+                glFinish();
+                const auto t0 = std::chrono::steady_clock::now();
+                step(1);
+                glFinish();
+                ms[k].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                for (Switch s : configs[k]) s(world, true);
+            }
+            std::printf("frame stages at %dx%d (target %dx%d), each the median of %d frames, timed from an idle "
+                        "renderer to a finished frame:\n  %-14s %6.2f ms\n",
+                        host->width(), host->height(), host->lastFrame().targetWidth, host->lastFrame().targetHeight,
+                        frames / static_cast<int>(configs.size()), "whole frame", Median(ms[0]));
+            for (std::size_t k = 0; k < pairs.size(); ++k)
+                std::printf("  %-14s %6.2f ms\n", Stages()[k].name, Median(ms[pairs[k].first]) - Median(ms[pairs[k].second]));
+        } else {
+            const double cpuBefore = ProcessCpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            step(frames);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double cpu = ProcessCpuSeconds() - cpuBefore;
+            std::printf("frames %d, seconds %.3f, fps %.1f, cpu %.3f s (all threads) (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
+                        frames, seconds, frames / seconds, cpu, host->width(), host->height(), host->lastFrame().targetWidth,
+                        host->lastFrame().targetHeight, g.quality.current().name.c_str(), host->lastFrame().meshDraws,
+                        host->lastFrame().particles);
+            if (!screenshot.empty() && !host->Screenshot(screenshot, &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                code = 1;
+            }
         }
         host->Detach(world);
     }
