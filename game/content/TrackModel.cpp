@@ -483,11 +483,12 @@ void AddFloorStrip(Mesh& m, float x, float width, int columns, const std::vector
 
 } // namespace
 
-eng::Mesh MakeBackdropMesh(int location, std::uint32_t seed) {
+BackdropMeshes MakeBackdropMeshes(int location, std::uint32_t seed) {
     const LocationPalette& p = PaletteOf(location);
     const int loc = Location(location);
     ShapeRandom r(seed + 1000u * static_cast<std::uint32_t>(loc));
-    Mesh m;
+    BackdropMeshes out;
+    Mesh& m = out.floor;
     // The floor: strips along the track of slightly different shades, so
     // the ground reads as ground, not as a flat colour. One strip lies under
     // the whole track (its seams are beyond the borders, never down the
@@ -525,30 +526,41 @@ eng::Mesh MakeBackdropMesh(int location, std::uint32_t seed) {
                     StandOnGround(hill);
                     break;
             }
-            Merge(m, hill, TRS(at, eng::Euler(0.0f, r.Range(0.0f, 90.0f), 0.0f)));
+            Merge(out.hills, hill, TRS(at, eng::Euler(0.0f, r.Range(0.0f, 90.0f), 0.0f)));
         }
     }
-    // The floor's rows and the hills' distance keep the fog pass's change
-    // across any face small: the renderer may take it per vertex here, the
-    // floor being most of a frame's pixels.
+    // The floor's rows keep the fog pass's change across any of its faces
+    // small: the renderer may take it per vertex there, the floor being most
+    // of a frame's pixels. A hill's faces span its height, where the height
+    // fog changes fast: they keep it per pixel.
     m.overlayPerVertex = true;
-    return m;
+    return out;
 }
 
 eng::GameObject* BuildBackdrop(eng::World& world, eng::Transform* parent, int location) {
     eng::GameObject* o = world.CreateObject("Backdrop", parent);
-    auto* r = o->AddComponent<eng::MeshRenderer>();
-    r->material = StoneMaterial();
-    r->castShadows = false;
+    eng::GameObject* hills = world.CreateObject("Hills", o->transform());
+    for (eng::GameObject* part : {o, hills}) {
+        auto* r = part->AddComponent<eng::MeshRenderer>();
+        r->material = StoneMaterial();
+        r->castShadows = false;
+    }
     DressBackdrop(*o, location);
     return o;
 }
 
 void DressBackdrop(eng::GameObject& backdrop, int location) {
-    auto* r = backdrop.GetComponent<eng::MeshRenderer>();
-    if (!r) r = backdrop.AddComponent<eng::MeshRenderer>();
-    r->mesh = std::make_shared<Mesh>(MakeBackdropMesh(location));
-    r->mesh->name = "Backdrop" + std::to_string(Location(location));
+    BackdropMeshes meshes = MakeBackdropMeshes(location);
+    const std::string name = "Backdrop" + std::to_string(Location(location));
+    meshes.floor.name = name;
+    meshes.hills.name = name + "Hills";
+    auto dress = [](eng::GameObject& part, Mesh&& mesh) {
+        auto* r = part.GetComponent<eng::MeshRenderer>();
+        if (!r) r = part.AddComponent<eng::MeshRenderer>();
+        r->mesh = std::make_shared<Mesh>(std::move(mesh));
+    };
+    dress(backdrop, std::move(meshes.floor));
+    if (eng::Transform* hills = backdrop.transform()->Find("Hills")) dress(*hills->gameObject(), std::move(meshes.hills));
 }
 
 void EnsureGlowTexture() {
