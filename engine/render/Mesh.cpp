@@ -21,6 +21,7 @@ Mesh::Mesh(const Mesh& other)
       normals(other.normals),
       colors(other.colors),
       indices(other.indices),
+      overlayPerVertex(other.overlayPerVertex),
       id_(NextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -30,6 +31,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
         normals = other.normals;
         colors = other.colors;
         indices = other.indices;
+        overlayPerVertex = other.overlayPerVertex;
         MarkChanged();
     }
     return *this;
