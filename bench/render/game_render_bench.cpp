@@ -40,7 +40,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
@@ -89,22 +88,6 @@ void SetSunShadows(eng::World& w, bool on) {
     for (eng::Light* l : w.FindObjectsOfType<eng::Light>())
         if (l->type == eng::LightType::Directional) l->shadows = on;
 }
-// The receivers' lookups into the shadow map, the map itself still drawn.
-void SetShadowLookups(eng::World& w, bool on) {
-    static std::vector<eng::Ref<eng::MeshRenderer>> receivers;
-    if (!on) {
-        receivers.clear();
-        for (eng::MeshRenderer* r : w.FindObjectsOfType<eng::MeshRenderer>())
-            if (r->receiveShadows) {
-                r->receiveShadows = false;
-                receivers.emplace_back(r);
-            }
-        return;
-    }
-    for (const auto& r : receivers)
-        if (r) r->receiveShadows = true;
-    receivers.clear();
-}
 void SetFogPass(eng::World&, bool on) {
     for (const auto& f : eng::Services::graphics().pipeline.features()) f->isActive = on;
 }
@@ -129,7 +112,6 @@ struct Stage {
 const std::vector<Stage>& Stages() {
     static const std::vector<Stage> stages = {
         {"sun's shadows", {}, {SetSunShadows}},
-        {"  lookups", {}, {SetShadowLookups}},
         {"fog pass", {}, {SetFogPass}},
         {"sky", {SetFogPass}, {SetFogPass, SetSky}},
         {"point lights", {}, {SetPointLights}},

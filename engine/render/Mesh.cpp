@@ -21,7 +21,6 @@ Mesh::Mesh(const Mesh& other)
       normals(other.normals),
       colors(other.colors),
       indices(other.indices),
-      overlayPerVertex(other.overlayPerVertex),
       id_(NextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -31,7 +30,6 @@ Mesh& Mesh::operator=(const Mesh& other) {
         normals = other.normals;
         colors = other.colors;
         indices = other.indices;
-        overlayPerVertex = other.overlayPerVertex;
         MarkChanged();
     }
     return *this;

@@ -34,11 +34,6 @@ public:
     std::vector<Vec3> normals;
     std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
-    // Every face is small next to its distance from the cameras that see it
-    // (a floor in rows that widen with the distance): a full-screen pass
-    // folded into the draws (Shader.h's overlayAtPoint) may then be taken per
-    // vertex on it, as on sprites and particles, instead of per pixel.
-    bool overlayPerVertex = false;
 
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }

@@ -49,8 +49,7 @@
 // the scene instead of drawing the pass over the screen: each fragment
 // knows where it is, so no depth target is read and no extra screen of
 // pixels is drawn. Transparent objects then get the overlay at their own
-// depth rather than at the opaque surface behind them. Sprites, particles
-// and the meshes that allow it (Mesh::overlayPerVertex) get it per vertex.
+// depth rather than at the opaque surface behind them.
 #include <string>
 #include <string_view>
 #include <unordered_map>

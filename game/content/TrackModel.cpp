@@ -443,63 +443,22 @@ void AddLaneGuides(Mesh& m, int loc, const LocationPalette& p) {
     }
 }
 
-// The depths between the rows of the floor's top, from z0 to z1: fine
-// where the lobby and flight cameras look down at the floor (about depth
-// 75), widening with the distance beyond. The renderer may take the fog per
-// vertex, so no face of the floor reaches far across the view's depth.
-std::vector<float> FloorRows(float z0, float z1) {
-    constexpr float kNearFrom = 60.0f, kNearTo = 140.0f, kNearStep = 4.0f, kBehindStep = 20.0f, kWiden = 0.12f;
-    std::vector<float> rows{z0};
-    for (float z = z0; z < z1;) {
-        const float step = z < kNearFrom ? kBehindStep : z < kNearTo ? kNearStep : (z - kNearFrom) * kWiden;
-        z = std::min(z + step, z1);
-        rows.push_back(z);
-    }
-    return rows;
-}
-
-// A floor strip: a box whose top is a grid of `columns` across and `rows` along.
-void AddFloorStrip(Mesh& m, float x, float width, int columns, const std::vector<float>& rows, const Color& c) {
-    const float z0 = rows.front(), z1 = rows.back();
-    Mesh box = MakeBox({width, 2.0f, z1 - z0}, c);
-    std::vector<std::uint32_t> kept;
-    for (std::size_t t = 0; t + 2 < box.indices.size(); t += 3)
-        if (box.normals[box.indices[t]].y < 0.5f) kept.insert(kept.end(), box.indices.begin() + t, box.indices.begin() + t + 3);
-    box.indices = std::move(kept);
-    Merge(m, box, TRS({x, -1.0f, (z0 + z1) * 0.5f}));
-    const std::uint32_t first = static_cast<std::uint32_t>(m.vertexCount());
-    const std::uint32_t across = static_cast<std::uint32_t>(columns) + 1;
-    for (float z : rows)
-        for (int i = 0; i <= columns; ++i)
-            m.AddVertex({x - width * 0.5f + width * static_cast<float>(i) / static_cast<float>(columns), 0.0f, z},
-                        eng::kVec3Up, c);
-    for (std::uint32_t r = 0; r + 1 < rows.size(); ++r)
-        for (std::uint32_t i = 0; i < across - 1; ++i) {
-            const std::uint32_t a = first + r * across + i, b = a + across;
-            m.AddTriangle(a, b, a + 1);
-            m.AddTriangle(a + 1, b, b + 1);
-        }
-}
-
 } // namespace
 
-BackdropMeshes MakeBackdropMeshes(int location, std::uint32_t seed) {
+eng::Mesh MakeBackdropMesh(int location, std::uint32_t seed) {
     const LocationPalette& p = PaletteOf(location);
     const int loc = Location(location);
     ShapeRandom r(seed + 1000u * static_cast<std::uint32_t>(loc));
-    BackdropMeshes out;
-    Mesh& m = out.floor;
+    Mesh m;
     // The floor: strips along the track of slightly different shades, so
     // the ground reads as ground, not as a flat colour. One strip lies under
     // the whole track (its seams are beyond the borders, never down the
     // middle of the view), the others step gently away from its shade.
     const float length = 3000.0f, z0 = -300.0f;
-    const std::vector<float> rows = FloorRows(z0, z0 + length);
     for (int i = -6; i <= 6; ++i) {
         const float x = 100.0f * static_cast<float>(i);
         const float shade = i == 0 ? 1.0f : r.Range(0.94f, 1.04f);
-        // The strip under the track is seen closest: cells of 5 across, the others 25.
-        AddFloorStrip(m, x, 100.0f, i == 0 ? 20 : 4, rows, Shade(p.ground, shade));
+        Merge(m, MakeBox({100.0f, 2.0f, length}, Shade(p.ground, shade)), TRS({x, -1.0f, z0 + length * 0.5f}));
     }
     AddLaneGuides(m, loc, p);
     // Distant hills on both sides: mesas, icy peaks or volcanoes.
@@ -526,41 +485,26 @@ BackdropMeshes MakeBackdropMeshes(int location, std::uint32_t seed) {
                     StandOnGround(hill);
                     break;
             }
-            Merge(out.hills, hill, TRS(at, eng::Euler(0.0f, r.Range(0.0f, 90.0f), 0.0f)));
+            Merge(m, hill, TRS(at, eng::Euler(0.0f, r.Range(0.0f, 90.0f), 0.0f)));
         }
     }
-    // The floor's rows keep the fog pass's change across any of its faces
-    // small: the renderer may take it per vertex there, the floor being most
-    // of a frame's pixels. A hill's faces span its height, where the height
-    // fog changes fast: they keep it per pixel.
-    m.overlayPerVertex = true;
-    return out;
+    return m;
 }
 
 eng::GameObject* BuildBackdrop(eng::World& world, eng::Transform* parent, int location) {
     eng::GameObject* o = world.CreateObject("Backdrop", parent);
-    eng::GameObject* hills = world.CreateObject("Hills", o->transform());
-    for (eng::GameObject* part : {o, hills}) {
-        auto* r = part->AddComponent<eng::MeshRenderer>();
-        r->material = StoneMaterial();
-        r->castShadows = false;
-    }
+    auto* r = o->AddComponent<eng::MeshRenderer>();
+    r->material = StoneMaterial();
+    r->castShadows = false;
     DressBackdrop(*o, location);
     return o;
 }
 
 void DressBackdrop(eng::GameObject& backdrop, int location) {
-    BackdropMeshes meshes = MakeBackdropMeshes(location);
-    const std::string name = "Backdrop" + std::to_string(Location(location));
-    meshes.floor.name = name;
-    meshes.hills.name = name + "Hills";
-    auto dress = [](eng::GameObject& part, Mesh&& mesh) {
-        auto* r = part.GetComponent<eng::MeshRenderer>();
-        if (!r) r = part.AddComponent<eng::MeshRenderer>();
-        r->mesh = std::make_shared<Mesh>(std::move(mesh));
-    };
-    dress(backdrop, std::move(meshes.floor));
-    if (eng::Transform* hills = backdrop.transform()->Find("Hills")) dress(*hills->gameObject(), std::move(meshes.hills));
+    auto* r = backdrop.GetComponent<eng::MeshRenderer>();
+    if (!r) r = backdrop.AddComponent<eng::MeshRenderer>();
+    r->mesh = std::make_shared<Mesh>(MakeBackdropMesh(location));
+    r->mesh->name = "Backdrop" + std::to_string(Location(location));
 }
 
 void EnsureGlowTexture() {

@@ -69,14 +69,10 @@ eng::Color CrystalColor();
 eng::Mesh MakePickupMesh(int kind);
 eng::Color PickupColor(int kind);
 
-// The floor of a location, about 3000 long in z from z = -300 and 1200
-// wide, its top at y = 0, with the lane guides; and its distant hills.
-struct BackdropMeshes {
-    eng::Mesh floor, hills;
-};
-BackdropMeshes MakeBackdropMeshes(int location, std::uint32_t seed = 3);
-// An object with the backdrop of `location`: the floor's MeshRenderer on
-// the root, the hills' on its child "Hills".
+// The floor and the distant hills of a location, as one mesh about 3000
+// long in z from z = -300 and 1200 wide, its top at y = 0.
+eng::Mesh MakeBackdropMesh(int location, std::uint32_t seed = 3);
+// An object with the backdrop of `location` (a MeshRenderer on the root).
 eng::GameObject* BuildBackdrop(eng::World& world, eng::Transform* parent, int location);
 // Gives a backdrop built above the look of another location.
 void DressBackdrop(eng::GameObject& backdrop, int location);

@@ -140,10 +140,6 @@ bool GlSceneRenderer::Programs::Build(const std::string& overlay, std::string* e
     for (unsigned f = 0; f < glsl::kLitVariants; ++f)
         if (!lit[f].Build("Lit/" + std::to_string(f) + tag, glsl::LitVertex(f), glsl::LitFragment(f, overlay), error))
             return false;
-    for (unsigned f = 0; f < glsl::kLitVariants && !overlay.empty(); ++f)
-        if (!lit[glsl::kLitVariants + f].Build("Lit/" + std::to_string(f) + tag + "/per-vertex",
-                                               glsl::LitVertex(f, overlay), glsl::LitFragment(f, overlay, true), error))
-            return false;
     if (!sky.Build("Sky" + tag, glsl::kSkyVertex, glsl::SkyFragment(overlay), error)) return false;
     if (!sprite.Build("Sprite" + tag, glsl::SpriteVertex(overlay), glsl::SpriteFragment(overlay), error)) return false;
     for (int round = 0; round < 2; ++round)
@@ -424,7 +420,7 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
     glActiveTexture(GL_TEXTURE0);
 
     // The frame's values go into each variant the first time this call uses it.
-    bool prepared[2 * glsl::kLitVariants] = {};
+    bool prepared[glsl::kLitVariants] = {};
     auto prepare = [&](GlProgram& p, unsigned features) {
         p.Set("uViewProj", viewProj);
         p.Set("uAmbient", V4(rs.ambientLight));
@@ -439,10 +435,10 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
     };
     // The lights of `reach` (a bit per light), packed, into the variant for
     // their number - when its last draw had other ones.
-    unsigned uploaded[2 * glsl::kLitVariants] = {};
-    auto setPoints = [&](GlProgram& p, unsigned variant, unsigned reach) {
-        if (uploaded[variant] == reach) return;
-        uploaded[variant] = reach;
+    unsigned uploaded[glsl::kLitVariants] = {};
+    auto setPoints = [&](GlProgram& p, unsigned features, unsigned reach) {
+        if (uploaded[features] == reach) return;
+        uploaded[features] = reach;
         glm::vec4 packedPos[glsl::kLitMaxPointLights], packedColor[glsl::kLitMaxPointLights];
         int count = 0;
         for (int i = 0; i < points; ++i) {
@@ -482,17 +478,15 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
         const bool shadowed = shadowsThisFrame_ && d.receiveShadows && !OutsideShadowMap(d, gm);
         const unsigned features = (shadowed ? glsl::kLitShadows : 0u) |
                                   (rim > 0.0f ? glsl::kLitRim : 0u) | glsl::LitPointLights(std::popcount(reach));
-        // A mesh that allows it takes a folded overlay per vertex.
-        const unsigned variant = features + (overlayThisFrame_ && d.mesh->overlayPerVertex ? glsl::kLitVariants : 0u);
-        GlProgram& p = programs_->lit[variant];
+        GlProgram& p = programs_->lit[features];
         const bool switched = &p != program;
         if (switched) {
             program = &p;
             p.Use();
-            if (!prepared[variant]) prepare(p, features);
-            prepared[variant] = true;
+            if (!prepared[features]) prepare(p, features);
+            prepared[features] = true;
         }
-        if (reach) setPoints(p, variant, reach);
+        if (reach) setPoints(p, features, reach);
         if (newMaterial || switched) {
             p.Set("uColor", current ? V4(current->color) : glm::vec4(1.0f));
             p.Set("uEmission", current ? V4(current->emission) : glm::vec4(0.0f));

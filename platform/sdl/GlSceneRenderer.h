@@ -64,9 +64,7 @@ private:
     class PassContextGl;
     // The built-in scene shaders, plain or with an overlay's function folded in.
     struct Programs {
-        // By features (glsl::LitFeature bits, the point light count); the
-        // second half, only with an overlay, takes it per vertex.
-        GlProgram lit[2 * glsl::kLitVariants];
+        GlProgram lit[glsl::kLitVariants];  // by features (glsl::LitFeature bits, the point light count)
         GlProgram particle[2];              // textured, round dot
         GlProgram sky, sprite;
         bool Build(const std::string& overlay, std::string* error);

@@ -34,8 +34,7 @@ std::string WithDefines(const char* body, std::initializer_list<std::pair<int, c
 // on the face - the sun's angle, the ambient light, the colours, the shadow
 // bias, the rim's edge term - is worked out per vertex; the fragment stage
 // adds the shadow-map compare, the point lights and the fog (with a folded
-// overlay pass's, POINT_OVERLAY, over it - taken per vertex instead on a
-// mesh that allows it, OVERLAY_PER_VERTEX). Each feature
+// overlay pass's, POINT_OVERLAY, over it). Each feature
 // is a compile-time switch rather than a uniform branch: a software
 // rasteriser runs both sides of a uniform if.
 const char* const kLitVertexBody = R"(
@@ -66,14 +65,8 @@ out vec3 vBase;
 uniform float uRim;
 out vec3 vRimGlow;
 #endif
-#ifdef POINT_OVERLAY
-out vec4 vOverlay;
-#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-#ifdef POINT_OVERLAY
-  vOverlay = overlayAtPoint(world.xyz - uCameraPosition, world.xyz, 0.0);
-#endif
   vec3 n = normalize(uNormalMatrix * aNormal);
   vec4 base = aColor * uColor;
   float ndl = max(dot(n, -uSunDirection), 0.0);
@@ -111,11 +104,8 @@ uniform sampler2DShadow uShadowMap;  // clamped to a lit border
 in vec3 vSunLit;
 in vec3 vShadowCoord;
 #endif
-#if defined(POINT_LIGHTS) || (defined(POINT_OVERLAY) && !defined(OVERLAY_PER_VERTEX))
+#if defined(POINT_LIGHTS) || defined(POINT_OVERLAY)
 uniform vec3 uCameraPosition;
-#endif
-#ifdef OVERLAY_PER_VERTEX
-in vec4 vOverlay;
 #endif
 #ifdef POINT_LIGHTS
 // POINT_LIGHTS of them: a loop of a known length unrolls, its indices constant.
@@ -155,11 +145,7 @@ void main() {
 #endif
 #ifdef POINT_OVERLAY
   // Over the colour as the target would hold it: clamped to 0..1.
-#ifdef OVERLAY_PER_VERTEX
-  vec4 overlay = vOverlay;
-#else
   vec4 overlay = overlayAtPoint(vView, vView + uCameraPosition, 0.0);
-#endif
   shown = mix(min(shown, 1.0), overlay.rgb, overlay.a);
 #endif
   FragColor = vec4(shown, vLit.a);
@@ -168,20 +154,17 @@ void main() {
 
 } // namespace
 
-std::string LitVertex(unsigned features, const std::string& overlayPerVertex) {
-    return WithDefines(kLitVertexBody,
-                       {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
-                        {(features & kLitRim) != 0, "RIM"},
-                        {LitPointLightsOf(features), "POINT_LIGHTS"}},
-                       overlayPerVertex);
+std::string LitVertex(unsigned features) {
+    return WithDefines(kLitVertexBody, {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
+                                        {(features & kLitRim) != 0, "RIM"},
+                                        {LitPointLightsOf(features), "POINT_LIGHTS"}});
 }
 
-std::string LitFragment(unsigned features, const std::string& overlay, bool overlayPerVertex) {
+std::string LitFragment(unsigned features, const std::string& overlay) {
     return WithDefines(kLitFragmentBody,
                        {{(features & kLitShadows) != 0, "RECEIVE_SHADOWS"},
                         {(features & kLitRim) != 0, "RIM"},
-                        {LitPointLightsOf(features), "POINT_LIGHTS"},
-                        {overlayPerVertex, "OVERLAY_PER_VERTEX"}},
+                        {LitPointLightsOf(features), "POINT_LIGHTS"}},
                        overlay);
 }
 

@@ -15,12 +15,10 @@ inline constexpr int kLitMaxPointLights = 4;
 constexpr unsigned LitPointLights(int count) { return static_cast<unsigned>(count) << 2; }
 constexpr int LitPointLightsOf(unsigned features) { return static_cast<int>(features >> 2); }
 inline constexpr unsigned kLitVariants = LitPointLights(kLitMaxPointLights + 1);
+std::string LitVertex(unsigned features);
 // overlay: an overlay pass's overlayAtPoint function to fold into the
 // shader (Shader.h), or empty - as for the sky, sprite and particle stages.
-// Taken per vertex (a mesh's overlayPerVertex), the vertex stage gets the
-// function and the fragment stage interpolates its result.
-std::string LitVertex(unsigned features, const std::string& overlayPerVertex = {});
-std::string LitFragment(unsigned features, const std::string& overlay = {}, bool overlayPerVertex = false);
+std::string LitFragment(unsigned features, const std::string& overlay = {});
 
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

@@ -50,7 +50,7 @@ protected:
         auto* sun = world_.CreateObject("Sun");
         sun->transform()->SetRotation(eng::Euler(50, -30, 0));
         sun->AddComponent<eng::Light>();
-        backdrop_ = dl::content::BuildBackdrop(world_, nullptr, 0)->GetComponent<eng::MeshRenderer>()->mesh;
+        dl::content::BuildBackdrop(world_, nullptr, 0);
         // A white block filling the bottom middle of the view, close to the camera.
         auto* near = world_.CreateObject("Near");
         near->transform()->SetPosition({0, 2, -8});
@@ -88,7 +88,6 @@ protected:
     XvfbDisplay xvfb_;
     eng::World world_;
     std::unique_ptr<plat::Host> host_;
-    eng::MeshPtr backdrop_;
 };
 
 TEST_F(FogRenderTest, FogCoversTheDistanceAndTheSkyNotTheNearRock) {
@@ -142,13 +141,8 @@ TEST_F(FogRenderTest, FoldedIntoTheDrawsTheFogIsThePassesPicture) {
     s.directionalPower = 4.0f;
     g.pipeline.AddFeature(fog);
 
-    // Per pixel everywhere first; the backdrop's per-vertex fog is weighed below.
-    backdrop_->overlayPerVertex = false;
     const std::vector<std::uint8_t> folded = Frame();
     EXPECT_EQ(host_->lastFrame().passBlits, 1);
-    EXPECT_EQ(host_->lastFrame().foldedBlits, 1);
-    backdrop_->overlayPerVertex = true;
-    const std::vector<std::uint8_t> perVertex = Frame();
     EXPECT_EQ(host_->lastFrame().foldedBlits, 1);
     // The same shader without its function of the point: the renderer draws the pass.
     g.shaders.Register({dl::kAtmosphericFogShader, dl::AtmosphericFogShaderSource(), false, true});
@@ -177,10 +171,6 @@ TEST_F(FogRenderTest, FoldedIntoTheDrawsTheFogIsThePassesPicture) {
     EXPECT_GT(over, int(plain.size() / 4 / 2));
     EXPECT_LT(meanDifference(folded, drawn, &over), 0.6);  // and folded it is the same
     EXPECT_LT(over, int(folded.size() / 4 / 200));          // beyond rounding: under half a percent
-    // Taken per vertex on the backdrop's rows (coarser at this camera than
-    // where the game's cameras look), off by a few levels on a few pixels.
-    EXPECT_LT(meanDifference(perVertex, drawn, &over), 1.0);
-    EXPECT_LT(over, int(folded.size() / 4 / 20));
 }
 
 // The amount of fog at a point, against the formula the pass gives
