@@ -13,7 +13,8 @@
 // measured rate then no longer moves the world faster on slow frames.
 //
 // --breakdown 1 measures instead what each stage of the frame costs (the
-// sun's shadows, the fog pass, the sky, the point lights): the frames take
+// sun's shadows and, of them, the receivers' lookups; the fog pass, the
+// sky, the point lights): the frames take
 // turns leaving stages out, each timed from an idle renderer to a finished
 // frame, and a stage's cost is the difference of the medians. Turns within
 // one process cancel the drift of a busy or throttled machine, which moves
@@ -40,6 +41,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
@@ -88,6 +90,22 @@ void SetSunShadows(eng::World& w, bool on) {
     for (eng::Light* l : w.FindObjectsOfType<eng::Light>())
         if (l->type == eng::LightType::Directional) l->shadows = on;
 }
+// The receivers' lookups into the shadow map, the map itself still drawn.
+void SetShadowLookups(eng::World& w, bool on) {
+    static std::vector<eng::Ref<eng::MeshRenderer>> receivers;
+    if (!on) {
+        receivers.clear();
+        for (eng::MeshRenderer* r : w.FindObjectsOfType<eng::MeshRenderer>())
+            if (r->receiveShadows) {
+                r->receiveShadows = false;
+                receivers.emplace_back(r);
+            }
+        return;
+    }
+    for (const auto& r : receivers)
+        if (r) r->receiveShadows = true;
+    receivers.clear();
+}
 void SetFogPass(eng::World&, bool on) {
     for (const auto& f : eng::Services::graphics().pipeline.features()) f->isActive = on;
 }
@@ -112,6 +130,7 @@ struct Stage {
 const std::vector<Stage>& Stages() {
     static const std::vector<Stage> stages = {
         {"sun's shadows", {}, {SetSunShadows}},
+        {"  lookups", {}, {SetShadowLookups}},
         {"fog pass", {}, {SetFogPass}},
         {"sky", {SetFogPass}, {SetFogPass, SetSky}},
         {"point lights", {}, {SetPointLights}},
