@@ -163,7 +163,7 @@ GlSceneRenderer::~GlSceneRenderer() {
 
 bool GlSceneRenderer::Init(std::string* error) {
     if (!plain_.Build({}, error)) return false;
-    if (!copy_.Build("Copy", glsl::kFullScreenVertex, glsl::kCopyFragment, error)) return false;
+    if (!copy_.Build("Copy", glsl::kQuadVertex, glsl::kCopyFragment, error)) return false;
     if (!shadow_.Build("Shadow", glsl::kShadowVertex, glsl::kShadowFragment, error)) return false;
 
     glGenVertexArrays(1, &emptyVao_);
@@ -213,7 +213,10 @@ void GlSceneRenderer::DrawTargetTo(int width, int height) {
     copy_.Set("_MainTex", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color());
-    DrawFullScreen();
+    // As a rectangle of two triangles, which Mesa's software rasteriser
+    // recognises and fills on its fast path, unlike the one big triangle.
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
 }
 

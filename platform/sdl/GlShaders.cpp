@@ -189,6 +189,18 @@ void main() {
 }
 )";
 
+// Two triangles over the viewport (a rectangle to the rasteriser), the
+// texture's corners on the viewport's.
+const char* const kQuadVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  vec2 p = corners[gl_VertexID];
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // The view direction is worked out at the corners: points of the far plane
 // are an affine function of the screen position, so it interpolates exactly.
 const char* const kSkyVertex = R"(#version 330 core

@@ -30,6 +30,7 @@ std::string ParticleVertex(const std::string& overlay = {});
 // roundDot: a soft dot without a texture; else the particle system's texture.
 std::string ParticleFragment(bool roundDot, const std::string& overlay = {});
 extern const char* const kFullScreenVertex;
+extern const char* const kQuadVertex;
 extern const char* const kCopyFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -208,20 +208,32 @@ void main() {
 }
 
 TEST_F(SdlRenderTest, RenderScaleShrinksTheTargetNotTheScreenshot) {
-    eng::Services::graphics().pipeline.renderScale = 0.5f;
+    // The same frame at full and at half scale: block by block, the scaled
+    // copy into the window shows the same picture, the right way up and
+    // edge to edge.
+    std::vector<std::string> blocks;
+    for (int y = 0; y < 960; y += 160)
+        for (int x = 0; x < 540; x += 135) blocks.push_back(std::to_string(x) + "," + std::to_string(y) + ",135,160");
     eng::Services::graphics().quality.SetQualityLevel(1);
-    host_->Run(world_, 2);
+    std::vector<PngStats> shots;
+    for (float scale : {1.0f, 0.5f}) {
+        eng::Services::graphics().pipeline.renderScale = scale;
+        host_->Run(world_, 2);
+        const std::string file = TempFile("dl_scale");
+        std::string error;
+        ASSERT_TRUE(host_->Screenshot(file, &error)) << error;
+        shots.push_back(ReadPngStats(file, blocks));
+        fs::remove(file);
+        ASSERT_TRUE(shots.back().ok) << shots.back().error;
+    }
     EXPECT_EQ(host_->lastFrame().targetWidth, 270);
     EXPECT_EQ(host_->lastFrame().targetHeight, 480);
-    const std::string file = TempFile("dl_scale");
-    std::string error;
-    ASSERT_TRUE(host_->Screenshot(file, &error)) << error;
-    PngStats s = ReadPngStats(file);
-    fs::remove(file);
-    ASSERT_TRUE(s.ok) << s.error;
-    EXPECT_EQ(s.width, 540);
-    EXPECT_EQ(s.height, 960);
-    EXPECT_GT(s.colours, 50);
+    const PngStats& half = shots[1];
+    EXPECT_EQ(half.width, 540);
+    EXPECT_EQ(half.height, 960);
+    EXPECT_GT(half.colours, 50);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_NEAR(half.regions[i], shots[0].regions[i], 12) << "block " << blocks[i];
 }
 
 TEST_F(SdlRenderTest, MouseTouchAndKeysBecomeInputEvents) {
