@@ -208,9 +208,8 @@ void main() {
 }
 
 TEST_F(SdlRenderTest, RenderScaleShrinksTheTargetNotTheScreenshot) {
-    // The same frame at full and at half scale: block by block, the scaled
-    // copy into the window shows the same picture, the right way up and
-    // edge to edge.
+    // The same frame at full and at half scale: block by block the two
+    // agree, so the half-size target is stretched over the whole window.
     std::vector<std::string> blocks;
     for (int y = 0; y < 960; y += 160)
         for (int x = 0; x < 540; x += 135) blocks.push_back(std::to_string(x) + "," + std::to_string(y) + ",135,160");
