@@ -20,22 +20,14 @@
 // one process cancel the drift of a busy or throttled machine, which moves
 // separate runs by far more than these differences.
 //
-// Prints "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, M meshes, P particles)",
-// then the CPU seconds of each busy thread ("cpu by thread: main 0.9 s llvmpipe-0 10.1 s ...").
-// The CPU seconds count Mesa's rasteriser threads too: on a busy machine the
-// wall-clock rate falls while the CPU time per frame stays what it costs.
+// Prints the rate and the CPU each busy thread took (RateReport.h).
 // Run it through run.sh --game, which provides the Xvfb display and Mesa's llvmpipe.
 #include <algorithm>
 #include <chrono>
 #include <epoxy/gl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -61,40 +53,9 @@
 #include "game/screens/SettingsScreen.h"
 #include "platform/sdl/SdlHost.h"
 #include "bench/game/ReturningPlayer.h"
+#include "bench/render/RateReport.h"
 
 namespace {
-
-// CPU seconds of the whole process, every thread (Mesa's rasterisers too).
-double ProcessCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU seconds of each thread by name, from /proc (the process's first thread as "main").
-std::map<std::string, double> ThreadCpuSeconds() {
-    std::map<std::string, double> out;
-    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream in(e.path() / "stat");
-        std::string line;
-        std::getline(in, line);
-        const auto open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        std::string field;
-        double ut = 0, st = 0;
-        for (int i = 3; i <= 15 && rest >> field; ++i) {
-            if (i == 14) ut = std::atof(field.c_str());
-            if (i == 15) st = std::atof(field.c_str());
-        }
-        std::string name = line.substr(open + 1, close - open - 1);
-        if (e.path().filename() == std::to_string(getpid())) name = "main";
-        out[name] += (ut + st) / tick;
-    }
-    return out;
-}
 
 constexpr float kSpeed = 4.5f;
 
@@ -278,24 +239,10 @@ int main(int argc, char** argv) {
             for (std::size_t k = 0; k < pairs.size(); ++k)
                 std::printf("  %-14s %6.2f ms\n", Stages()[k].name, Median(ms[pairs[k].first]) - Median(ms[pairs[k].second]));
         } else {
-            const double cpuBefore = ProcessCpuSeconds();
-            const auto threadsBefore = ThreadCpuSeconds();
-            const auto start = std::chrono::steady_clock::now();
+            const benchrender::RateTimer timer;
             step(frames);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const double cpu = ProcessCpuSeconds() - cpuBefore;
-            std::printf("frames %d, seconds %.3f, fps %.1f, cpu %.3f s (all threads) (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
-                        frames, seconds, frames / seconds, cpu, host->width(), host->height(), host->lastFrame().targetWidth,
-                        host->lastFrame().targetHeight, g.quality.current().name.c_str(), host->lastFrame().meshDraws,
-                        host->lastFrame().particles);
-            // Which threads the time went to: the rasterisers near the wall-clock time mean the pixels set the pace.
-            std::printf("cpu by thread:");
-            for (const auto& [name, sec] : ThreadCpuSeconds()) {
-                const auto was = threadsBefore.find(name);
-                const double d = sec - (was == threadsBefore.end() ? 0.0 : was->second);
-                if (d >= 0.01) std::printf(" %s %.3f s", name.c_str(), d);
-            }
-            std::printf("\n");
+            timer.Print(frames, *host, g);
+            timer.PrintThreads();
             if (!screenshot.empty() && !host->Screenshot(screenshot, &error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 code = 1;

@@ -6,8 +6,6 @@
 //
 // Prints one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, ...)".
 // Run it through run.sh, which provides the Xvfb display and Mesa's llvmpipe.
-#include <chrono>
-#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,17 +27,11 @@
 #include "engine/services/Services.h"
 #include "game/content/MeshBuilder.h"
 #include "game/content/MeshOps.h"
+#include "bench/render/RateReport.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace {
 
-// CPU seconds of the whole process, every thread (Mesa's rasterisers too).
-double ProcessCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 using eng::Color;
 using eng::Vec3;
 
@@ -186,15 +178,9 @@ int main(int argc, char** argv) {
     BuildScene(world);
     host->Run(world, 30);  // warm-up: uploads, glyphs, shader compiles
 
-    const double cpuBefore = ProcessCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
+    const benchrender::RateTimer timer;
     host->Run(world, frames);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
-    std::printf("frames %d, seconds %.3f, fps %.1f, cpu %.3f s (all threads) (%dx%d, target %dx%d, quality %s, %d meshes, %d particles)\n",
-                frames, seconds, frames / seconds, cpu, host->width(), host->height(), host->lastFrame().targetWidth,
-                host->lastFrame().targetHeight, g.quality.current().name.c_str(), host->lastFrame().meshDraws,
-                host->lastFrame().particles);
+    timer.Print(frames, *host, g);
     if (!screenshot.empty() && !host->Screenshot(screenshot, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
