@@ -1,5 +1,8 @@
 #include "game/environment/AtmosphericFog.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/render/Graphics.h"
@@ -33,12 +36,8 @@ const FogIds& Ids() {
     return ids;
 }
 
-// The fog as a function of the point a pixel shows (Shader.h's
-// overlayAtPoint): the renderer may evaluate it inside its draws of the
-// scene, and the full-screen stage below gets its result the same way.
-// Every choice is a select, not a branch: a software rasteriser pays dearly
-// for control flow that differs between neighbouring pixels.
-const char* const kFogAtPoint = R"(
+// The properties the pass gives, as the shader's uniforms.
+const char* const kFogUniforms = R"(
 uniform vec4 _Color;
 uniform vec4 _SunColor;
 uniform vec4 _SunDirection;      // the way sunlight travels
@@ -53,7 +52,16 @@ uniform float _ExtraFogHeightEnd;
 uniform float _ExtraFogHeightPower;
 uniform float _DirectionalIntesity;
 uniform float _DirectionalPower;
+)";
 
+// The fog as a function of the point a pixel shows (Shader.h's
+// overlayAtPoint): the renderer may evaluate it inside its draws of the
+// scene, and the full-screen stage below gets its result the same way.
+// Every choice is a select, not a branch: a software rasteriser pays dearly
+// for control flow that differs between neighbouring pixels. This form
+// takes every setting from its uniform; the pass registers the one shaped
+// for its settings (ShapedFogAtPoint), which computes the same.
+const char* const kFogAtPoint = R"(
 // log2(pow(v, power)) for v in 0..1, with -128 for v = 0 (GLSL leaves
 // log2 of 0 undefined): a sum of such terms gives a product of powers
 // through one exp2, the power of 0 still 0.
@@ -93,6 +101,38 @@ vec4 overlayAtPoint(vec3 toPoint, vec3 point, float sky) {
 }
 )";
 
+// A float as a GLSL literal, exact to the float.
+std::string Literal(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+    std::string out = text;
+    if (out.find_first_of(".en") == std::string::npos) out += ".0";
+    return out;
+}
+
+// `x` (a variable in 0..1) to the power `power` (at least 1e-3, as the
+// uniform form takes it). Whole and half powers up to 8 become products and
+// one square root, which a software rasteriser computes many times faster
+// than the exp2 and log2 of a power; others stay a power, 0 for x = 0.
+std::string PowerOf(const std::string& x, float power) {
+    power = std::max(power, 1e-3f);
+    const float twice = std::round(power * 2.0f);
+    if (twice == power * 2.0f && twice <= 16.0f) {
+        const int whole = static_cast<int>(twice) / 2;
+        std::string out;
+        for (int i = 0; i < whole; ++i) out += (out.empty() ? "" : " * ") + x;
+        if (static_cast<int>(twice) % 2) out += (out.empty() ? "" : " * ") + ("sqrt(" + x + ")");
+        return "(" + out + ")";
+    }
+    return "(" + x + " > 0.0 ? exp2(" + Literal(power) + " * log2(" + x + ")) : 0.0)";
+}
+
+// 1 at and below the start height, falling to 0 at endY.
+std::string HeightFade(float start, float endY) {
+    const float span = std::max(endY - start, 1e-3f);
+    return "1.0 - clamp((point.y - " + Literal(start) + ") / " + Literal(span) + ", 0.0, 1.0)";
+}
+
 // The fog, in the engine's full-screen contract (Shader.h), as an overlay:
 // it writes the fog's colour with the fog's amount as alpha, and the
 // renderer lays that over the picture (mix(scene, fog colour, amount)), so
@@ -119,17 +159,79 @@ void main() {
 }
 )";
 
+// The full-screen stage around a function of the point.
+std::string FullScreen(const std::string& atPoint) { return "#version 330 core\n" + atPoint + kFogMain; }
+
+const std::string& GenericAtPoint() {
+    static const std::string glsl = std::string(kFogUniforms) + kFogAtPoint;
+    return glsl;
+}
+
 const std::string& FogGlsl() {
-    static const std::string glsl = std::string("#version 330 core\n") + kFogAtPoint + kFogMain;
+    static const std::string glsl = FullScreen(GenericAtPoint());
     return glsl;
 }
 
 } // namespace
 
+std::string ShapedFogAtPoint(const AtmosphericFogRenderFeature::Settings& s) {
+    const bool ground = s.useHeightFog && s.extraFogHeightEnd > s.fogHeightStart;
+    std::string f = kFogUniforms;
+    f += "\n// Shaped for its settings: their powers, heights and switches are constants here.\n"
+         "vec4 overlayAtPoint(vec3 toPoint, vec3 point, float sky) {\n"
+         "  float inv = inversesqrt(max(dot(toPoint, toPoint), 1e-12));\n"
+         "  float dist = dot(toPoint, toPoint) * inv;\n"
+         "  vec3 dir = toPoint * inv;\n";
+    f += std::string("  float skyFog = _SkyAlpha") + (s.useHeightFog ? " * (1.0 - smoothstep(0.0, 0.5, dir.y))" : "") +
+         ";\n";
+    f += "  float base = clamp(1.0 - exp(-dist * _FogDensity), 0.0, 1.0);\n";
+    if (s.useHeightFog) f += "  float fade = " + HeightFade(s.fogHeightStart, s.fogHeightEnd) + ";\n";
+    f += "  float fog = " + PowerOf("base", s.fogDensityPower) +
+         (s.useHeightFog ? " * " + PowerOf("fade", s.fogHeightPower) : std::string()) + ";\n";
+    if (ground) {
+        f += "  float low = " + HeightFade(s.fogHeightStart, s.extraFogHeightEnd) + ";\n";
+        f += "  fog = 1.0 - (1.0 - fog) * (1.0 - " + PowerOf("low", s.extraFogHeightPower) + " * sqrt(base));\n";
+    }
+    f += "  fog = mix(fog, skyFog, sky);\n"
+         "  float toSun = max(dot(dir, -normalize(_SunDirection.xyz)), 0.0);\n"
+         "  float glow = clamp(_DirectionalIntesity * " + PowerOf("toSun", s.directionalPower) + ", 0.0, 1.0);\n"
+         "  return vec4(mix(_Color.rgb, _SunColor.rgb, glow), clamp(fog, 0.0, 1.0));\n"
+         "}\n";
+    return f;
+}
+
 const char* AtmosphericFogShaderSource() { return FogGlsl().c_str(); }
 
 void RegisterAtmosphericFogShader(eng::ShaderLibrary& library) {
-    library.Register({kAtmosphericFogShader, FogGlsl(), false, true, kFogAtPoint});
+    library.Register({kAtmosphericFogShader, FogGlsl(), false, true, GenericAtPoint()});
+}
+
+namespace {
+
+bool SameShape(const AtmosphericFogRenderFeature::Settings& a, const AtmosphericFogRenderFeature::Settings& b) {
+    return a.fogDensityPower == b.fogDensityPower && a.useHeightFog == b.useHeightFog &&
+           a.fogHeightStart == b.fogHeightStart && a.fogHeightEnd == b.fogHeightEnd &&
+           a.fogHeightPower == b.fogHeightPower && a.extraFogHeightEnd == b.extraFogHeightEnd &&
+           a.extraFogHeightPower == b.extraFogHeightPower && a.directionalPower == b.directionalPower;
+}
+
+} // namespace
+
+void AtmosphericFogRenderFeature::KeepShaderShaped() {
+    eng::ShaderLibrary& library = eng::Services::graphics().shaders;
+    if (shapedVersion_ == library.version() && SameShape(shapedFor_, settings)) return;
+    shapedVersion_ = library.version();
+    shapedFor_ = settings;
+    const eng::ShaderSource* entry = library.Find(kAtmosphericFogShader);
+    // None, or one registered by somebody else: left as it is.
+    if (!entry || !entry->overlay || entry->overlayAtPoint.empty() ||
+        entry->fragment != FullScreen(entry->overlayAtPoint))
+        return;
+    std::string shaped = ShapedFogAtPoint(settings);
+    if (entry->overlayAtPoint == shaped) return;
+    std::string fragment = FullScreen(shaped);
+    library.Register({kAtmosphericFogShader, std::move(fragment), false, true, std::move(shaped)});
+    shapedVersion_ = library.version();
 }
 
 AtmosphericFogRenderFeature::CustomRenderPass::CustomRenderPass() {
@@ -188,6 +290,7 @@ void AtmosphericFogRenderFeature::Create() {
 
 void AtmosphericFogRenderFeature::AddRenderPasses(eng::PassQueue& queue, const eng::CameraData& camera) {
     if (!pass_) Create();
+    KeepShaderShaped();
     pass_->TryMakeMaterial();
     pass_->source = {camera.targetWidth, camera.targetHeight, true};
     pass_->settings = &settings;

@@ -50,6 +50,7 @@
 //   sun glow      fog colour = mix(color, sunColor, directionalIntesity × max(0, view·toSun) ^ directionalPower);
 //   result        mix(scene, fog colour, f).
 #include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -111,7 +112,22 @@ public:
     CustomRenderPass& pass() { return *pass_; }
 
 private:
+    // Keeps the library's fog shader shaped for `settings`
+    // (ShapedFogAtPoint), when the one registered is the fog's own.
+    void KeepShaderShaped();
+
     std::unique_ptr<CustomRenderPass> pass_;
+    Settings shapedFor_;
+    unsigned shapedVersion_ = 0;  // the shader library's when shapedFor_ was last checked
 };
+
+// The fog's function of the point with the settings that shape it - the
+// powers, the heights, height fog on or off - written in as constants: a
+// power of 1 is no work, a half power a square root, a whole one a few
+// products, and the switches leave no dead terms. The pass's material still
+// gives every setting, and the colours, density, sky alpha, glow and sun
+// stay uniforms. The pass registers this form in place of the one
+// RegisterAtmosphericFogShader made (and again when the settings change).
+std::string ShapedFogAtPoint(const AtmosphericFogRenderFeature::Settings& settings);
 
 } // namespace dl

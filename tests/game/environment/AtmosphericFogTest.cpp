@@ -134,6 +134,55 @@ TEST_F(AtmosphericFogTest, PassCarriesEverySettingAndTheCameraMatrix) {
     EXPECT_EQ(fog->pass().source.width, 270);
 }
 
+// The pass keeps the registered shader shaped for its settings: whole and
+// half powers are written as products and square roots (the renderer tests
+// compare the picture with the formula), other powers stay powers; a shader
+// somebody else registered under the name is left alone.
+TEST_F(AtmosphericFogTest, PassShapesTheShaderForItsSettings) {
+    eng::ShaderLibrary& library = eng::Services::graphics().shaders;
+    dl::RegisterAtmosphericFogShader(library);
+    auto fog = std::make_shared<Feature>();
+    // The game's own shape: whole and half powers only.
+    Feature::Settings& s = fog->settings = {.fogDensityPower = 1.0f, .useHeightFog = true, .fogHeightPower = 0.5f,
+                                            .extraFogHeightEnd = 6.0f, .extraFogHeightPower = 1.5f,
+                                            .directionalPower = 6.0f};
+    eng::Services::graphics().pipeline.AddFeature(fog);
+    auto function = [&] {
+        const std::string& atPoint = library.Find(dl::kAtmosphericFogShader)->overlayAtPoint;
+        return atPoint.substr(atPoint.find("vec4 overlayAtPoint"));
+    };
+    auto transcendentals = [](const std::string& glsl) {
+        return glsl.find("pow(") != std::string::npos || glsl.find("log2(") != std::string::npos ||
+               glsl.find("exp2(") != std::string::npos;
+    };
+
+    RecordingContext ctx;
+    RunFrame(ctx);
+    const eng::ShaderSource* entry = library.Find(dl::kAtmosphericFogShader);
+    EXPECT_EQ(entry->overlayAtPoint, dl::ShapedFogAtPoint(s));
+    EXPECT_NE(entry->fragment.find(entry->overlayAtPoint), std::string::npos);  // the full-screen form too
+    EXPECT_FALSE(transcendentals(function())) << function();
+    // Every property the pass gives is still a uniform of it.
+    for (const auto& [id, value] : ctx.last.properties()) {
+        (void)value;
+        const std::string name = eng::Shader::PropertyName(id);
+        EXPECT_NE(entry->fragment.find(" " + name + ";"), std::string::npos) << name;
+    }
+
+    // A change of shape follows in the next frame; a power that is neither whole nor half stays a power.
+    s.fogDensityPower = 1.4f;
+    RunFrame(ctx);
+    EXPECT_EQ(library.Find(dl::kAtmosphericFogShader)->overlayAtPoint, dl::ShapedFogAtPoint(s));
+    EXPECT_NE(function().find("exp2(1.39999998 * log2(base))"), std::string::npos) << function();
+
+    // Somebody else's shader under the name: kept as registered.
+    library.Register({dl::kAtmosphericFogShader, dl::AtmosphericFogShaderSource(), false, true});
+    s.directionalPower = 3.0f;
+    RunFrame(ctx);
+    EXPECT_TRUE(library.Find(dl::kAtmosphericFogShader)->overlayAtPoint.empty());
+    EXPECT_EQ(ctx.blits, 3);
+}
+
 TEST_F(AtmosphericFogTest, WithoutTheShaderThePassDoesNothing) {
     auto fog = std::make_shared<Feature>();
     eng::Services::graphics().pipeline.AddFeature(fog);
@@ -141,6 +190,7 @@ TEST_F(AtmosphericFogTest, WithoutTheShaderThePassDoesNothing) {
     EXPECT_EQ(RunFrame(ctx), 1);  // queued, but empty-handed
     EXPECT_EQ(ctx.blits, 0);
     EXPECT_FALSE(fog->pass().material);
+    EXPECT_FALSE(eng::Services::graphics().shaders.Find(dl::kAtmosphericFogShader));  // nor registers one
 
     // Registered later (the shader library is filled after the pipeline), it starts working.
     dl::RegisterAtmosphericFogShader(eng::Services::graphics().shaders);
