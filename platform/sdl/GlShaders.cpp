@@ -235,10 +235,13 @@ void main() {
   // Up to the top or down to the bottom colour: one pow whichever way.
   bool up = h >= 0.0;
   vec3 c = mix(uHorizon.rgb, up ? uTop.rgb : uBottom.rgb, pow(min(abs(h), 1.0), up ? 0.6 : 0.4));
-  // The sun's disc and its halo, powers of the same cosine: one log2 for both.
+  // The sun's disc and its halo, the cosine to the 600th and the 12th power,
+  // by squaring: a dozen products cost a software rasteriser less than a log2
+  // and two exp2.
   float sun = max(dot(dir, -uSunDirection), 0.0);
-  float logSun = sun > 0.0 ? log2(sun) : -128.0;
-  c += uSunColor.rgb * (exp2(600.0 * logSun) * 1.5 + exp2(12.0 * logSun) * 0.15);
+  float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+  float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+  c += uSunColor.rgb * (s512 * s64 * s16 * s8 * 1.5 + s8 * s4 * 0.15);
 #ifdef POINT_OVERLAY
   vec4 overlay = overlayAtPoint(dir, uCameraPosition + dir, 1.0);
   c = mix(min(c, 1.0), overlay.rgb, overlay.a);

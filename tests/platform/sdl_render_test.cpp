@@ -1,9 +1,10 @@
 // The SDL/OpenGL renderer on a real (virtual) display: a scene of meshes,
 // a sprite and particles, UI text in English and Russian, a full-screen
-// pass, the render scale, and the no-display error.
+// pass, the render scale, the sky's sun, and the no-display error.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 #include <memory>
@@ -233,6 +234,46 @@ TEST_F(SdlRenderTest, RenderScaleShrinksTheTargetNotTheScreenshot) {
     EXPECT_GT(half.colours, 50);
     for (std::size_t i = 0; i < blocks.size(); ++i)
         EXPECT_NEAR(half.regions[i], shots[0].regions[i], 12) << "block " << blocks[i];
+}
+
+// Looking straight at the sun: along the middle row of the window the sky
+// shows the gradient, the sun's disc (the cosine to the 600th power) and
+// its wide halo (to the 12th) by their formula.
+TEST_F(SdlRenderTest, TheSkyShowsTheSunsDiscAndHaloByTheirFormula) {
+    world_.Find("Canvas")->SetActive(false);
+    auto* sun = world_.Find("Sun")->GetComponent<eng::Light>();
+    sun->color = {1.0f, 0.8f, 0.4f, 1.0f};  // the disc saturates, the halo does not
+    const Vec3 forward = -sun->transform()->forward();
+    eng::Transform* cam = world_.Find("Camera")->transform();
+    cam->SetPosition({0, 4, -8});
+    cam->LookAt(cam->position() + forward);  // up at the sun: above every mesh
+    host_->Run(world_, 2);
+    plat::LayoutProbe probe;
+    std::string error;
+    ASSERT_TRUE(host_->ProbeLayout(world_, probe, &error)) << error;
+    ASSERT_EQ(probe.width, 540);
+    ASSERT_EQ(probe.height, 960);
+
+    const eng::RenderSettings& rs = eng::Services::graphics().renderSettings;
+    const Color horizon = rs.SkyHorizon(), top = rs.SkyTop();
+    // On the middle row a pixel looks along forward + right * k, right level.
+    const float spread = std::tan(glm::radians(30.0f)) * 540.0f / 960.0f;
+    for (int dx : {0, 15, 30, 40, 50, 70, 100, 150, 260}) {
+        const int x = 270 + dx;
+        const float k = ((static_cast<float>(x) + 0.5f) / 540.0f * 2.0f - 1.0f) * spread;
+        const float cosine = 1.0f / std::sqrt(1.0f + k * k);  // to the sun
+        const float up = std::pow(forward.y * cosine, 0.6f);
+        const float glow = std::pow(cosine, 600.0f) * 1.5f + std::pow(cosine, 12.0f) * 0.15f;
+        const float expected[3] = {horizon.r + (top.r - horizon.r) * up + sun->color.r * glow,
+                                   horizon.g + (top.g - horizon.g) * up + sun->color.g * glow,
+                                   horizon.b + (top.b - horizon.b) * up + sun->color.b * glow};
+        for (int c = 0; c < 3; ++c) {
+            // Rows 479 and 480 straddle the middle.
+            const auto at = [&](int row) { return probe.frame[(static_cast<std::size_t>(row) * 540 + x) * 4 + c]; };
+            const float shown = (at(479) + at(480)) / 2.0f;
+            EXPECT_NEAR(shown, std::min(expected[c], 1.0f) * 255.0f, 2.5f) << dx << " pixels from the sun, channel " << c;
+        }
+    }
 }
 
 TEST_F(SdlRenderTest, MouseTouchAndKeysBecomeInputEvents) {
