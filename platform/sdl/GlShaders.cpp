@@ -378,7 +378,9 @@ out vec4 FragColor;
 void main() { FragColor = texture(_MainTex, vUV); }
 )";
 
-// UI: window-pixel vertices; uMode 0 = image texture (RGBA), 1 = glyph coverage (R).
+// UI: window-pixel vertices; an image's texture (RGBA) or, with GLYPH, the
+// glyph atlas's coverage (R) - a program each, as a software rasteriser
+// would sample both textures for a uniform if.
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
@@ -393,17 +395,25 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
+namespace {
+
+const char* const kUiFragmentBody = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uMode;
 out vec4 FragColor;
 void main() {
-  if (uMode == 1) FragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
-  else FragColor = texture(uTexture, vUV) * vColor;
+#ifdef GLYPH
+  FragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+#else
+  FragColor = texture(uTexture, vUV) * vColor;
+#endif
 }
 )";
+
+} // namespace
+
+std::string UiFragment(bool glyph) { return WithDefines(kUiFragmentBody, {{glyph, "GLYPH"}}); }
 
 #undef DL_FOG_GLSL
 

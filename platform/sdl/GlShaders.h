@@ -33,6 +33,7 @@ extern const char* const kFullScreenVertex;
 extern const char* const kQuadVertex;
 extern const char* const kCopyFragment;
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+// glyph: the atlas's coverage (R) tints the vertex colour; else the image's RGBA times it.
+std::string UiFragment(bool glyph);
 
 } // namespace plat::glsl

@@ -63,7 +63,8 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::Init(const std::string& fontPath, std::string* error) {
-    if (!program_.Build("UI", glsl::kUiVertex, glsl::kUiFragment, error)) return false;
+    if (!programs_[0].Build("UI", glsl::kUiVertex, glsl::UiFragment(false), error)) return false;
+    if (!programs_[1].Build("UI/glyph", glsl::kUiVertex, glsl::UiFragment(true), error)) return false;
     if (!atlas_.Open(fontPath, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -89,7 +90,7 @@ void GlUiRenderer::Use(GLuint texture, int mode) {
 
 void GlUiRenderer::Flush() {
     if (vertices_.empty()) return;
-    program_.Set("uMode", mode_);
+    programs_[mode_ == 1 ? 1 : 0].Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
@@ -347,9 +348,11 @@ void GlUiRenderer::Draw(eng::World& world, const eng::Graphics& graphics, GlText
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, windowWidth, windowHeight);
-    program_.Use();
-    program_.Set("uScreen", glm::vec2(windowWidth, windowHeight));
-    program_.Set("uTexture", 0);
+    for (GlProgram& p : programs_) {
+        p.Use();
+        p.Set("uScreen", glm::vec2(windowWidth, windowHeight));
+        p.Set("uTexture", 0);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     texture_ = 0;

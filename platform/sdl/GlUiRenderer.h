@@ -68,7 +68,7 @@ private:
                    const struct CanvasMap& map);
     void DrawText(const eng::UIDrawItem& item, const struct CanvasMap& map);
 
-    GlProgram program_;
+    GlProgram programs_[2];  // by mode: 0 an image, 1 glyphs
     GlyphAtlas atlas_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
