@@ -218,6 +218,10 @@ void GlSceneRenderer::DrawTargetTo(int width, int height) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
+    // Sent on at once: the rasteriser fills the window while the UI is sent.
+    // Rasterised apart from the copy, the UI's soft image edges can come out
+    // up to 2/255 from what one pass would give.
+    glFlush();
 }
 
 GlProgram* GlSceneRenderer::CustomProgram(const eng::ShaderLibrary& library, const std::string& name, bool* overlay) {
@@ -407,8 +411,10 @@ bool GlSceneRenderer::OutsideShadowMap(const eng::MeshDraw& d, const GlMesh& gm)
 }
 
 void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list,
-                                 const eng::Graphics& g) {
+                                 const eng::Graphics& g, std::size_t batches) {
     if (draws.empty()) return;
+    const std::size_t perBatch = (draws.size() + batches - 1) / std::max<std::size_t>(batches, 1);
+    std::size_t sent = 0;
     const eng::RenderSettings& rs = g.renderSettings;
     const glm::mat4 viewProj = list.camera.projection * list.camera.view;
     glm::vec4 posRange[glsl::kLitMaxPointLights], colors[glsl::kLitMaxPointLights];
@@ -503,6 +509,7 @@ void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const 
         glBindVertexArray(gm.vao);
         glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshDraws;
+        if (++sent % perBatch == 0 && sent < draws.size()) glFlush();
     }
     glFrontFace(GL_CW);
 }
@@ -635,7 +642,10 @@ void GlSceneRenderer::Draw(const eng::RenderList& list, const eng::Graphics& g,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawMeshes(FrontToBack(list), list, g);
+    // In three batches: a software rasteriser fills the first while this
+    // thread still transforms and bins the others, instead of starting only
+    // when the whole pass has been sent. The picture is the same.
+    DrawMeshes(FrontToBack(list), list, g, 3);
     if (list.clearWithSky && !skyFirst) DrawSky(list, g.renderSettings, true);
     RunPasses(passes, eng::RenderPassEvent::AfterRenderingOpaques, list, g, time, true);
     RunPasses(passes, eng::RenderPassEvent::BeforeRenderingTransparents, list, g, time, true);

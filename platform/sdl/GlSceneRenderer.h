@@ -79,7 +79,9 @@ private:
     void SetFog(GlProgram& p, const eng::RenderSettings& rs);
     void DrawSky(const eng::RenderList& list, const eng::RenderSettings& rs, bool behindOpaques);
     const std::vector<eng::MeshDraw>& FrontToBack(const eng::RenderList& list);  // list.opaque, reordered
-    void DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list, const eng::Graphics& g);
+    // `batches` > 1 hands the draws to the rasteriser in that many parts (see Draw).
+    void DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list, const eng::Graphics& g,
+                    std::size_t batches = 1);
     void DrawSprites(const eng::RenderList& list, const eng::Graphics& g);
     void DrawParticles(const eng::RenderList& list, const eng::Graphics& g);
     void RunPasses(const std::vector<eng::FullScreenPass*>& passes, eng::RenderPassEvent event,
