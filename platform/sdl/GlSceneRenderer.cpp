@@ -413,7 +413,8 @@ bool GlSceneRenderer::OutsideShadowMap(const eng::MeshDraw& d, const GlMesh& gm)
 void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list,
                                  const eng::Graphics& g, std::size_t batches) {
     if (draws.empty()) return;
-    const std::size_t perBatch = (draws.size() + batches - 1) / std::max<std::size_t>(batches, 1);
+    const std::size_t parts = std::max<std::size_t>(batches, 1);
+    const std::size_t perBatch = (draws.size() + parts - 1) / parts;
     std::size_t sent = 0;
     const eng::RenderSettings& rs = g.renderSettings;
     const glm::mat4 viewProj = list.camera.projection * list.camera.view;
