@@ -5,6 +5,7 @@
 //   host->Run(world, frames);
 //   timer.Print(frames, *host, graphics);        // "frames N, seconds T, fps F, cpu C s (all threads) (...)"
 //   timer.PrintThreads();                        // "cpu by thread: main 0.9 s llvmpipe-0 10.1 s ..."
+//   PrintHost();                                 // "host: AMD EPYC (family 23, model 1), 15 cores, LP_NUM_THREADS=2"
 //
 // The CPU seconds count Mesa's rasteriser threads too: on a busy machine the
 // wall-clock rate falls while the CPU time per frame stays what it costs.
@@ -17,12 +18,30 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/render/Graphics.h"
 #include "platform/headless/Host.h"
 
 namespace benchrender {
+
+// The processor the figures came from: the same build runs at very
+// different rates on different hosts, so a figure carries its host.
+inline void PrintHost() {
+    std::ifstream in("/proc/cpuinfo");
+    std::string line, name = "unknown processor", family, model;
+    auto value = [&line] { const auto c = line.find(':'); return c == std::string::npos ? std::string() : line.substr(c + 2); };
+    while (std::getline(in, line) && line.find_first_not_of(" \t") != std::string::npos) {
+        if (line.rfind("model name", 0) == 0) name = value();
+        else if (line.rfind("cpu family", 0) == 0) family = value();
+        else if (line.rfind("model\t", 0) == 0) model = value();
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("host: %s (family %s, model %s), %u cores, LP_NUM_THREADS=%s\n", name.c_str(),
+                family.empty() ? "?" : family.c_str(), model.empty() ? "?" : model.c_str(),
+                std::thread::hardware_concurrency(), threads ? threads : "unset");
+}
 
 // CPU seconds of the whole process, every thread.
 inline double ProcessCpuSeconds() {

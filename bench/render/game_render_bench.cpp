@@ -20,7 +20,7 @@
 // one process cancel the drift of a busy or throttled machine, which moves
 // separate runs by far more than these differences.
 //
-// Prints the rate and the CPU each busy thread took (RateReport.h).
+// Prints the host, then the rate and the CPU each busy thread took (RateReport.h).
 // Run it through run.sh --game, which provides the Xvfb display and Mesa's llvmpipe.
 #include <algorithm>
 #include <chrono>
@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
             }
         };
         step(600);  // take-off, then the track fills at speed
+        benchrender::PrintHost();
 
         if (breakdown) {
             // The frame configurations in turn: the whole frame, then each stage's base and base + stage off.

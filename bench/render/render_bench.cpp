@@ -4,7 +4,7 @@
 //
 //   bench_render [--frames N] [--window WxH] [--scale S] [--quality Q] [--aa SAMPLES] [--screenshot FILE]
 //
-// Prints one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, ...)".
+// Prints the host, then one line: "frames N, seconds T, fps F, cpu C s (all threads) (WxH, target WxH, quality NAME, ...)".
 // Run it through run.sh, which provides the Xvfb display and Mesa's llvmpipe.
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
     BuildScene(world);
     host->Run(world, 30);  // warm-up: uploads, glyphs, shader compiles
 
+    benchrender::PrintHost();
     const benchrender::RateTimer timer;
     host->Run(world, frames);
     timer.Print(frames, *host, g);
