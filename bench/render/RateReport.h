@@ -32,6 +32,7 @@ inline void PrintHost() {
     std::ifstream in("/proc/cpuinfo");
     std::string line, name = "unknown processor", family, model;
     auto value = [&line] { const auto c = line.find(':'); return c == std::string::npos ? std::string() : line.substr(c + 2); };
+    // The first processor's block is enough: it ends at the first blank line.
     while (std::getline(in, line) && line.find_first_not_of(" \t") != std::string::npos) {
         if (line.rfind("model name", 0) == 0) name = value();
         else if (line.rfind("cpu family", 0) == 0) family = value();
