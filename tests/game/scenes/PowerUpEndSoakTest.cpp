@@ -20,7 +20,7 @@ namespace {
 class PowerUpEndSoak : public SceneFixture {};
 
 TEST_F(PowerUpEndSoak, NoFallFollowsAPowerUpsEnd) {
-    constexpr int kSeeds = 40;
+    constexpr int kSeeds = SoakSeeds(40);
     constexpr double kRunSeconds = 45.0, kDt = 1.0 / 30.0;
     static const char* const kNames[] = {"shield", "rocket", "x2", "rage", "invisibility", "magnet"};
     int powerUps = 0, falls = 0;

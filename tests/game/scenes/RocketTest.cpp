@@ -63,13 +63,14 @@ protected:
 
 TEST_F(Rocket, TheRocketBoosterAtTakeOffLandsSafelyOnEverySeed) {
     const RocketStart booster{"booster", 0.0f, 20.0f, [](dl::GameMeneger& g, dl::PlayerController&) { g.UseBBBItem(2); }};
+    constexpr int kSeeds = SoakSeeds(50);
     int alive = 0;
-    for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
         std::string why;
         if (FlyRocket(seed, booster, &why)) ++alive;
         else ADD_FAILURE() << "seed " << seed << ": " << why;
     }
-    EXPECT_EQ(alive, 50);
+    EXPECT_EQ(alive, kSeeds);
 }
 
 TEST_F(Rocket, EveryOtherWayARocketStartsLandsSafely) {
@@ -84,8 +85,9 @@ TEST_F(Rocket, EveryOtherWayARocketStartsLandsSafely) {
         {"ability", 15.0f, 10.0f, ability(10, 10.0f)},
         {"the random ability's 6 s", 4.0f, 6.0f, ability(10, 6.0f)},
     };
+    constexpr int kSeeds = SoakSeeds(8);
     for (const RocketStart& c : starts)
-        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
             std::string why;
             EXPECT_TRUE(FlyRocket(seed, c, &why)) << c.how << ", seed " << seed << ": " << why;
         }

@@ -33,6 +33,17 @@
 
 namespace scenetest {
 
+// How many seeds a soak flies: all of them in the release build; in the
+// sanitizer build, which flies several times slower and is there for memory
+// faults rather than for the rare seed, a fifth of them (at least two).
+constexpr int SoakSeeds(int all) {
+#if defined(__SANITIZE_ADDRESS__)
+    return all / 5 > 2 ? all / 5 : 2;
+#else
+    return all;
+#endif
+}
+
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
