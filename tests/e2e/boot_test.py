@@ -109,6 +109,16 @@ class Game:
             self.ok("frames 2")
             time.sleep(0.02)
 
+    def settle_until(self, done, seconds=30.0):
+        """Settles until done(dump) holds or the time is up; the last dump. For a
+        check that waits on the backend's answers, which come late on a busy machine."""
+        end = time.time() + seconds * TIMEOUT_SCALE
+        while True:
+            self.settle(0.25)
+            state = self.dump()
+            if done(state) or time.time() > end:
+                return state
+
     def stderr(self):
         self.err.flush()
         with open(self.err.name) as f:
@@ -175,8 +185,7 @@ def new_player():
     returning(game, "Драгон", in_game=True)
     game.ok("reboot")
     game.ok("wait-for StartGame 120")
-    game.settle()
-    back = game.dump()
+    back = game.settle_until(lambda d: d["ui"]["texts"].get("MeName") == "Драгон")
     online = back["online"]
     level = back["record"]["Level"]
     check(online["loggedIn"] and online["displayName"] == f"Драгон@{level}", f"after the reboot: {online}")
@@ -207,8 +216,8 @@ def claimed_run():
     # checks): the boot logs in, and the rating page shows the claimed run.
     game = Game(data)
     game.ok("wait-for StartGame 120")
-    game.settle()
-    after = game.dump()
+    after = game.settle_until(
+        lambda d: d["online"]["rows"] and d["ui"]["texts"].get("MeScore") == str(round(d["record"]["Record"])))
     best = round(after["record"]["Record"])
     online = after["online"]
     check(best > 0, f"the bot's run left no record: {after['record']['Record']}")
@@ -341,8 +350,7 @@ def bad_backends():
         check(reason in game.stderr(), f"silent={silent}: the reason is not logged")
     game = Game(data)  # the backend is back (the embedded one)
     game.ok("wait-for StartGame 120")
-    game.settle()
-    check(game.dump()["online"]["loggedIn"], "no login with the backend back")
+    check(game.settle_until(lambda d: d["online"]["loggedIn"])["online"]["loggedIn"], "no login with the backend back")
     game.quit()
 
 
