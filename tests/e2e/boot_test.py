@@ -185,7 +185,9 @@ def new_player():
     returning(game, "Драгон", in_game=True)
     game.ok("reboot")
     game.ok("wait-for StartGame 120")
-    back = game.settle_until(lambda d: d["ui"]["texts"].get("MeName") == "Драгон")
+    # Two answers: the own row's place and the top list.
+    back = game.settle_until(lambda d: d["ui"]["texts"].get("MeName") == "Драгон" and d["online"]["rows"]
+                             and "BlockLeadrs" not in d["ui"]["visible"])
     online = back["online"]
     level = back["record"]["Level"]
     check(online["loggedIn"] and online["displayName"] == f"Драгон@{level}", f"after the reboot: {online}")
