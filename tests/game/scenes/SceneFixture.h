@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <optional>
@@ -38,7 +39,7 @@ namespace scenetest {
 // faults rather than for the rare seed, a fifth of them (at least two).
 constexpr int SoakSeeds(int all) {
 #if defined(__SANITIZE_ADDRESS__)
-    return all / 5 > 2 ? all / 5 : 2;
+    return std::max(all / 5, 2);
 #else
     return all;
 #endif
