@@ -18,12 +18,12 @@ public:
     }
 };
 
-struct Fixture {
+struct SceneFixture {
     Events log;
     World world;
     SceneManager scenes{world};
 
-    Fixture() {
+    SceneFixture() {
         scenes.Register(0, "Boot", [this](World& w) {
             w.CreateObject("BootRoot")->AddComponent<Probe>(&log, "boot");
         });
@@ -48,7 +48,7 @@ struct Fixture {
 } // namespace
 
 TEST(Scenes, LoadSceneReplacesAtOnce) {
-    Fixture f;
+    SceneFixture f;
     ASSERT_TRUE(f.scenes.LoadScene(0));
     EXPECT_EQ(f.scenes.activeSceneIndex(), 0);
     EXPECT_NE(f.world.Find("BootRoot"), nullptr);
@@ -68,7 +68,7 @@ TEST(Scenes, LoadSceneReplacesAtOnce) {
 }
 
 TEST(Scenes, AsyncLoadTakesSeveralFramesAndReportsProgress) {
-    Fixture f;
+    SceneFixture f;
     f.scenes.LoadScene(0);
     GameObject* keep = f.world.CreateObject("Music");
     f.world.DontDestroyOnLoad(keep);
@@ -109,7 +109,7 @@ TEST(Scenes, AsyncLoadTakesSeveralFramesAndReportsProgress) {
 }
 
 TEST(Scenes, RoutinesCanAwaitALoadAndUnknownScenesFail) {
-    Fixture f;
+    SceneFixture f;
     struct Loader : Component {
         Events* log = nullptr;
         Routine Go(SceneManager* sm) {

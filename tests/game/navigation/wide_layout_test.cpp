@@ -16,7 +16,7 @@ namespace {
 using eng::Vec2;
 using namespace dl::ui;
 
-eng::RectTransform* RT(eng::GameObject* o) { return static_cast<eng::RectTransform*>(o->transform()); }
+eng::RectTransform* RectTransformOf(eng::GameObject* o) { return static_cast<eng::RectTransform*>(o->transform()); }
 
 TEST(WideLayout, FollowsTheWindowBothWays) {
     eng::World world;
@@ -26,7 +26,7 @@ TEST(WideLayout, FollowsTheWindowBothWays) {
     eng::GameObject* view = Fill(world, "Pager", canvas);
     eng::GameObject* content = Fill(world, "Content", view);
     auto* pager = view->AddComponent<eng::PageView>();
-    pager->content = RT(content);
+    pager->content = RectTransformOf(content);
     eng::GameObject* page = eng::CreateUIObject(world, "Page", content, {1080, 1920});
     eng::GameObject* seat = Panel(world, "Seat", page, {0.5f, 0.72f}, {0.5f, 0.72f}, {-330, 0}, {300, 380});
     eng::GameObject* board = Panel(world, "Board", page, {0, 0}, {1, 1}, {0, -40}, {-60, -450});
@@ -37,30 +37,30 @@ TEST(WideLayout, FollowsTheWindowBothWays) {
     world.Advance(0.1);
     world.Advance(0.1);
     EXPECT_FALSE(wide->wide());
-    EXPECT_FLOAT_EQ(RT(seat)->anchorMin.y, 0.72f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchorMin.y, 0.72f);
 
     c->SetScreenSize({1920, 1080});
     world.Advance(0.1);
     world.Advance(0.1);
     ASSERT_TRUE(wide->wide());
-    EXPECT_FLOAT_EQ(RT(seat)->anchorMin.x, 0.27f);
-    EXPECT_FLOAT_EQ(RT(seat)->anchoredPosition.x, -264.0f);
-    EXPECT_FLOAT_EQ(RT(seat)->localScale().x, 0.8f);
-    EXPECT_FLOAT_EQ(RT(seat)->sizeDelta.x, 300.0f);  // no size given: kept
-    EXPECT_FLOAT_EQ(RT(board)->anchorMax.y, 1.0f);
-    EXPECT_FLOAT_EQ(RT(board)->sizeDelta.x, 1250.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchorMin.x, 0.27f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchoredPosition.x, -264.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->sizeDelta.x, 300.0f);  // no size given: kept
+    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchorMax.y, 1.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(board)->sizeDelta.x, 1250.0f);
 
     c->SetScreenSize({1080, 1920});
     world.Advance(0.1);
     world.Advance(0.1);
     EXPECT_FALSE(wide->wide());
-    EXPECT_FLOAT_EQ(RT(seat)->anchorMin.x, 0.5f);
-    EXPECT_FLOAT_EQ(RT(seat)->anchoredPosition.x, -330.0f);
-    EXPECT_FLOAT_EQ(RT(seat)->localScale().x, 1.0f);
-    EXPECT_FLOAT_EQ(RT(board)->anchorMin.x, 0.0f);
-    EXPECT_FLOAT_EQ(RT(board)->anchorMax.x, 1.0f);
-    EXPECT_FLOAT_EQ(RT(board)->sizeDelta.x, -60.0f);
-    EXPECT_FLOAT_EQ(RT(board)->anchoredPosition.y, -40.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchorMin.x, 0.5f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchoredPosition.x, -330.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(seat)->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchorMin.x, 0.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchorMax.x, 1.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(board)->sizeDelta.x, -60.0f);
+    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchoredPosition.y, -40.0f);
 }
 
 }  // namespace
