@@ -171,6 +171,7 @@ std::unique_ptr<plat::Host> OpenHost(const Options& options, const Config& confi
         headless.width = config.window.width;
         headless.height = config.window.height;
         headless.draw = !BotOnly(options);
+        headless.countDraws = false;
         return plat::MakeHeadlessHost(headless);
     }
     plat::SdlHostOptions sdl;

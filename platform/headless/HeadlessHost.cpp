@@ -64,6 +64,7 @@ void HeadlessHost::Render(eng::World& world) {
     stats_ = {};
     g.TargetSize(options_.width, options_.height, stats_.targetWidth, stats_.targetHeight);
     time_ += options_.frameTime;
+    if (!options_.countDraws) return;
     stats_.hadCamera = eng::BuildRenderList(world, g, stats_.targetWidth, stats_.targetHeight, list_);
     if (!stats_.hadCamera) return;
     stats_.meshDraws = static_cast<int>(list_.opaque.size() + list_.transparent.size());

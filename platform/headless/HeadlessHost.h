@@ -7,9 +7,10 @@
 //   host.services().OpenedUrls();         // what the game tried to open
 //   host.lastFrame().particles;           // what would have been drawn
 //
-// Each frame still builds the render list and runs the pipeline's
-// full-screen passes against a context that only counts blits, so pass
-// logic (material set-up, "no shader: do nothing") is testable without GL.
+// Each frame still builds the render list (unless countDraws is off) and
+// runs the pipeline's full-screen passes against a context that only counts
+// blits, so pass logic (material set-up, "no shader: do nothing") is
+// testable without GL.
 // The frame time is fixed, so runs are reproducible.
 #include "platform/headless/Host.h"
 #include "platform/headless/MemoryServices.h"

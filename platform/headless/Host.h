@@ -120,7 +120,12 @@ struct HeadlessOptions {
     int width = 540;
     int height = 960;
     double frameTime = 1.0 / 60.0;
-    bool draw = true;  // false: no render list is built (FrameStats stay empty)
+    bool draw = true;  // false: no render hook, visuals idle (World::SetVisualsIdle), FrameStats stay empty
+    // Each drawn frame builds the render list and runs the passes' logic to
+    // count what a window would draw (FrameStats). The program turns it off:
+    // it reads no stats, and under the sanitizers the list took a third of a
+    // driven run's time.
+    bool countDraws = true;
 };
 
 std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options = {});

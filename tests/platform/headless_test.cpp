@@ -56,6 +56,18 @@ TEST_F(HeadlessTest, RenderingCountsWhatWouldBeDrawn) {
     EXPECT_EQ(host.lastFrame().particles, 12);
     EXPECT_EQ(host.lastFrame().targetWidth, 270);
     EXPECT_EQ(host.lastFrame().targetHeight, 480);
+    host.Detach(world);
+
+    // The program's host: the world is drawn (its visuals run), nothing counted.
+    plat::HeadlessHost uncounted({.countDraws = false});
+    uncounted.Attach(world);
+    uncounted.RunFrame(world);
+    EXPECT_TRUE(world.drawing());
+    EXPECT_FALSE(world.visualsIdle());
+    EXPECT_FALSE(uncounted.lastFrame().hadCamera);
+    EXPECT_EQ(uncounted.lastFrame().particles, 0);
+    EXPECT_EQ(uncounted.lastFrame().targetWidth, 270);
+    uncounted.Detach(world);
 }
 
 // A fog-like feature: its pass sets the camera matrix and blits when it has
