@@ -37,7 +37,7 @@ void GameMeneger::ClearDistance() {
 void GameMeneger::ShowAbility(const CardData& card) {
     if (IconT) IconT->sprite = card.IconSuperSpec;
     if (IconBG) {
-        ui::EnsureBackdrop(world(), card.BakgroundPrewie, {1.0f, 0.7f, 0.2f, 1.0f});
+        ui::EnsureBackdrop(card.BakgroundPrewie, {1.0f, 0.7f, 0.2f, 1.0f});
         IconBG->sprite = card.BakgroundPrewie;
     }
 }

@@ -86,7 +86,7 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
 
     // Below the pause button, which would cover the count at the top edge.
     eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -210}, {300, 90}, kPanelColor);
-    EnsureIcons(w);
+    EnsureIcons();
     Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {64, 64}, Color::white)->sprite = kIconCrystal;
     pc.Dimondt = Label(w, "Dimondt", crystals, "0", {0.5f, 0.5f}, {30, 0}, {200, 80}, 52, Color::white);
 

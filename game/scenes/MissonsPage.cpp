@@ -125,7 +125,7 @@ void BuildMissonsPage(eng::World& w, SceneParts& p) {
         mm->TabMarkers[i] = marker;
     }
     eng::GameObject* help = Panel(w, "HelpDragon", window, {0.5f, 1}, {0.5f, 1}, {0, -235}, {960, 130});
-    EnsureIcons(w);
+    EnsureIcons();
     Picture(w, "HelpDragonIcon", help, {0, 0.5f}, {60, 0}, {100, 100}, Color::white)->sprite = "ability_2";
     eng::Text* hint = Label(w, "HelpText", help, "", {0.5f, 0.5f}, {60, 0}, {820, 120}, 34, {0.85f, 0.85f, 0.95f, 1});
     Bind(hint, kTasksDaily);

@@ -40,7 +40,7 @@ std::string Plus(std::string amount) {
 } // namespace
 
 ChestScreen* ChestScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObject* host) {
-    ui::EnsureIcons(w);
+    ui::EnsureIcons();
     auto* s = host->AddComponent<ChestScreen>();
     eng::Ref<ChestScreen> self(s);
     // A column at the right of the Play page, beside the resting dragons.

@@ -45,7 +45,7 @@ TileLook LookOf(const DailyPrize& p) {
 
 DailyScreen* DailyScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* page, eng::GameObject* host,
                                 eng::WindowStack* stack) {
-    ui::EnsureIcons(w);
+    ui::EnsureIcons();
     auto* s = host->AddComponent<DailyScreen>();
     eng::Ref<DailyScreen> self(s);
     auto tap = [self](int id) {

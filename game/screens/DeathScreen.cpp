@@ -20,7 +20,7 @@ constexpr float kCountdownBar = 4.0f;  // the bar's full length until ShowCountd
 } // namespace
 
 DeathScreen* DeathScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host, eng::WindowStack* stack) {
-    EnsureIcons(w);
+    EnsureIcons();
     auto* s = host->AddComponent<DeathScreen>();
     eng::Ref<DeathScreen> self(s);
     eng::GameObject* die = ModalWindow(w, "DiePanel", canvas, {960, 900});

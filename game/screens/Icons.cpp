@@ -4,10 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Services.h"
@@ -60,27 +58,9 @@ std::vector<P> StarPoints(int points, float r0, float r1, float cx = 0.5f, float
     return out;
 }
 
-// Whether the icons registered now are painted: not for a world that draws
-// nothing. The names registered blank, to paint when a drawing world asks.
-bool g_paint = true;
-std::set<std::string>& Blanks() {
-    static std::set<std::string> names;
-    return names;
-}
-
 // 4 × 4 samples a pixel, layers painted back to front.
-void Register(const std::string& name, const std::vector<Layer>& layers) {
-    eng::TextureLibrary& lib = eng::Services::graphics().textures;
-    const bool blank = Blanks().count(name) > 0;
-    if (lib.Find(name) && !(blank && g_paint)) return;
-    auto t = std::make_shared<eng::Texture>(name, kIconPixels, kIconPixels);
-    t->Fill(Color::clear);
-    if (!g_paint) {
-        Blanks().insert(name);
-        lib.Set(t);
-        return;
-    }
-    Blanks().erase(name);
+void Paint(eng::Texture& t, const std::vector<Layer>& layers) {
+    t.Fill(Color::clear);
     constexpr int kSamples = 4;
     for (int py = 0; py < kIconPixels; ++py)
         for (int px = 0; px < kIconPixels; ++px) {
@@ -105,9 +85,17 @@ void Register(const std::string& name, const std::vector<Layer>& layers) {
             // Stored straight (not premultiplied), as the UI blends.
             const float alpha = a / n;
             if (alpha <= 0.0f) continue;
-            t->SetPixel(px, py, {r / n / alpha, g / n / alpha, b / n / alpha, alpha});
+            t.SetPixel(px, py, {r / n / alpha, g / n / alpha, b / n / alpha, alpha});
         }
-    t->MarkChanged();
+}
+
+// Painted when its pixels are first wanted (the window's upload): a world
+// nobody looks at, a test's or a headless run's, never pays for the painting.
+void Register(const std::string& name, std::vector<Layer> layers) {
+    eng::TextureLibrary& lib = eng::Services::graphics().textures;
+    if (lib.Find(name)) return;
+    auto t = std::make_shared<eng::Texture>(name, kIconPixels, kIconPixels);
+    t->PaintOnFirstUse([layers = std::move(layers)](eng::Texture& painted) { Paint(painted, layers); });
     lib.Set(t);
 }
 
@@ -239,8 +227,7 @@ void Marks() {
 
 }  // namespace
 
-void EnsureIcons(const eng::World& world) {
-    g_paint = !world.visualsIdle();
+void EnsureIcons() {
     Crystal();
     Energy();
     AdMark();
@@ -267,9 +254,8 @@ std::string RewardIcon(int kind) {
     return "icon_star";
 }
 
-void EnsureBackdrop(const eng::World& world, const std::string& name, eng::Color rim) {
+void EnsureBackdrop(const std::string& name, eng::Color rim) {
     if (name.empty()) return;
-    g_paint = !world.visualsIdle();
     Register(name, {{Disc(0.5f, 0.5f, 0.49f), rim},
                     {Disc(0.5f, 0.5f, 0.43f), {0.1f, 0.09f, 0.16f, 1}},
                     {Disc(0.5f, 0.5f, 0.36f), {rim.r * 0.35f, rim.g * 0.35f, rim.b * 0.35f, 1}}});

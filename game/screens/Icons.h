@@ -3,7 +3,7 @@
 // name in eng::Services::graphics().textures, so an eng::Image shows one by
 // setting its sprite.
 //
-//   dl::ui::EnsureIcons(world);                    // once the graphics service is installed; cheap after
+//   dl::ui::EnsureIcons();                         // once the graphics service is installed; cheap after
 //   image->sprite = dl::ui::kIconCrystal;          // "icon_crystal"
 //   image->color = eng::Color::white;              // icons carry their own colours
 //
@@ -16,10 +16,6 @@
 
 #include "engine/core/Math.h"
 
-namespace eng {
-class World;
-}
-
 namespace dl::ui {
 
 inline constexpr const char* kIconCrystal = "icon_crystal";
@@ -28,10 +24,10 @@ inline constexpr const char* kIconAd = "icon_ad";
 inline constexpr const char* kIconDisc = "icon_disc";  // a plain white disc (gauges, tinted)
 inline constexpr int kIconPixels = 96;
 
-// Registers every icon that is not registered yet. For a world that draws
-// nothing (a headless bot) the icons are blank textures of their size; a
-// drawing world that asks later gets them painted.
-void EnsureIcons(const eng::World& world);
+// Registers every icon that is not registered yet, as a texture of its size
+// painted the first time its pixels are wanted (eng::Texture::PaintOnFirstUse):
+// headless, nothing is ever painted.
+void EnsureIcons();
 // The icon of a run power-up place (0 shield … 5 magnet); empty past the end.
 std::string PowerUpIcon(int place);
 // The icon of a mission counter (0 crystals, 1 distance, … 16 abilities) and
@@ -40,6 +36,6 @@ std::string CounterIcon(int counter);
 std::string RewardIcon(int kind);
 // A round backdrop with a coloured rim under `name`, unless one is there
 // (the ability button's ground, named by the dragon's card).
-void EnsureBackdrop(const eng::World& world, const std::string& name, eng::Color rim);
+void EnsureBackdrop(const std::string& name, eng::Color rim);
 
 }  // namespace dl::ui

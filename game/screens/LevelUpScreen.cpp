@@ -18,7 +18,7 @@ enum Row : int { kEnergy = 30, kCrystals = 31, kNewLevel = 41, kTake = 87, kLeve
 
 LevelUpScreen* LevelUpScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
                                     eng::WindowStack* stack) {
-    EnsureIcons(w);
+    EnsureIcons();
     auto* s = host->AddComponent<LevelUpScreen>();
     eng::Ref<LevelUpScreen> self(s);
     eng::GameObject* win = ModalWindow(w, "LevelUpWindow", canvas, {960, 1100});

@@ -73,7 +73,7 @@ eng::GameObject* Offer(eng::World& w, const char* name, eng::GameObject* page, i
 PackScreen* PackScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObject* host) {
     auto* s = host->AddComponent<PackScreen>();
     eng::Ref<PackScreen> self(s);
-    EnsureIcons(w);
+    EnsureIcons();
     // Reward kinds of the icons: 1 crystals, 3 an egg, 8 magnets, 9 rockets.
     const Item start[3] = {{kEggs, 5, 3}, {kCrystals, 10000, 1}, {kRockets, 10, 9}};
     const Item level[3] = {{kCrystals, 10000, 1}, {kEggs, 5, 3}, {kMagnets, 10, 8}};

@@ -18,7 +18,7 @@ enum Row : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kP
 
 ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
                                     eng::WindowStack* stack) {
-    EnsureIcons(w);
+    EnsureIcons();
     auto* s = host->AddComponent<ResultsScreen>();
     eng::Ref<ResultsScreen> self(s);
     eng::GameObject* end = ModalWindow(w, "EndPanel", canvas, {960, 1300});

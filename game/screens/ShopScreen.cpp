@@ -56,7 +56,7 @@ eng::RectTransform* Rect(eng::GameObject* o) { return static_cast<eng::RectTrans
 } // namespace
 
 ShopScreen* ShopScreen::Build(eng::World& w, eng::GameObject* page, eng::GameObject* host) {
-    ui::EnsureIcons(w);
+    ui::EnsureIcons();
     auto* s = host->AddComponent<ShopScreen>();
     eng::Ref<ShopScreen> self(s);
     eng::GameObject* viewport = Panel(w, "ShopList", page, {0, 0}, {1, 1}, {0, -80}, {-80, -240});

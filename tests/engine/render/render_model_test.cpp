@@ -257,3 +257,33 @@ TEST(Texture, FillWritesEveryPixelAsSetPixelWould) {
             ASSERT_EQ(t.pixels()[i], one.pixels()[i % 4]) << w << "x" << h << ", byte " << i;
     }
 }
+
+TEST(Texture, APainterRunsOnceWhenThePixelsAreFirstWanted) {
+    int runs = 0;
+    auto t = std::make_shared<eng::Texture>("late", 2, 2);
+    t->PaintOnFirstUse([&runs](eng::Texture& self) {
+        ++runs;
+        self.Fill(eng::Color::red);
+    });
+    eng::TextureLibrary library;
+    library.Set(t);
+    EXPECT_EQ(runs, 0);  // registered and looked up: still unpainted
+    const eng::Texture& shown = *library.Find("late");
+    EXPECT_EQ(shown.width(), 2);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(shown.GetPixel(1, 1), eng::Color::red);  // a read through a const reference paints
+    EXPECT_EQ(runs, 1);
+
+    // A write first: the painting comes first and the write lands over it.
+    eng::Texture written("written", 2, 1);
+    written.PaintOnFirstUse([&runs](eng::Texture& self) {
+        ++runs;
+        self.Fill(eng::Color::red);
+    });
+    written.SetPixel(0, 0, eng::Color::blue);
+    EXPECT_EQ(written.GetPixel(0, 0), eng::Color::blue);
+    EXPECT_EQ(written.GetPixel(1, 0), eng::Color::red);
+    EXPECT_EQ(runs, 2);
+    (void)written.pixels();
+    EXPECT_EQ(runs, 2);
+}
