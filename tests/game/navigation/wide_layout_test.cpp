@@ -16,8 +16,6 @@ namespace {
 using eng::Vec2;
 using namespace dl::ui;
 
-eng::RectTransform* RectTransformOf(eng::GameObject* o) { return static_cast<eng::RectTransform*>(o->transform()); }
-
 TEST(WideLayout, FollowsTheWindowBothWays) {
     eng::World world;
     eng::GameObject* canvas = eng::CreateCanvas(world, "Canvas");
@@ -26,10 +24,12 @@ TEST(WideLayout, FollowsTheWindowBothWays) {
     eng::GameObject* view = Fill(world, "Pager", canvas);
     eng::GameObject* content = Fill(world, "Content", view);
     auto* pager = view->AddComponent<eng::PageView>();
-    pager->content = RectTransformOf(content);
+    pager->content = content->transform()->asRect();
     eng::GameObject* page = eng::CreateUIObject(world, "Page", content, {1080, 1920});
     eng::GameObject* seat = Panel(world, "Seat", page, {0.5f, 0.72f}, {0.5f, 0.72f}, {-330, 0}, {300, 380});
     eng::GameObject* board = Panel(world, "Board", page, {0, 0}, {1, 1}, {0, -40}, {-60, -450});
+    const eng::RectTransform* seatRect = seat->transform()->asRect();
+    const eng::RectTransform* boardRect = board->transform()->asRect();
     WideLayout* wide = WideLayout::On(page);
     EXPECT_EQ(WideLayout::On(page), wide);  // one arrangement a page
     wide->Add(seat, WideLayout::At({0.27f, 0.5f}, {-264, -58}, 0.8f));
@@ -37,30 +37,30 @@ TEST(WideLayout, FollowsTheWindowBothWays) {
     world.Advance(0.1);
     world.Advance(0.1);
     EXPECT_FALSE(wide->wide());
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchorMin.y, 0.72f);
+    EXPECT_FLOAT_EQ(seatRect->anchorMin.y, 0.72f);
 
     c->SetScreenSize({1920, 1080});
     world.Advance(0.1);
     world.Advance(0.1);
     ASSERT_TRUE(wide->wide());
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchorMin.x, 0.27f);
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchoredPosition.x, -264.0f);
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->localScale().x, 0.8f);
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->sizeDelta.x, 300.0f);  // no size given: kept
-    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchorMax.y, 1.0f);
-    EXPECT_FLOAT_EQ(RectTransformOf(board)->sizeDelta.x, 1250.0f);
+    EXPECT_FLOAT_EQ(seatRect->anchorMin.x, 0.27f);
+    EXPECT_FLOAT_EQ(seatRect->anchoredPosition.x, -264.0f);
+    EXPECT_FLOAT_EQ(seatRect->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(seatRect->sizeDelta.x, 300.0f);  // no size given: kept
+    EXPECT_FLOAT_EQ(boardRect->anchorMax.y, 1.0f);
+    EXPECT_FLOAT_EQ(boardRect->sizeDelta.x, 1250.0f);
 
     c->SetScreenSize({1080, 1920});
     world.Advance(0.1);
     world.Advance(0.1);
     EXPECT_FALSE(wide->wide());
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchorMin.x, 0.5f);
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->anchoredPosition.x, -330.0f);
-    EXPECT_FLOAT_EQ(RectTransformOf(seat)->localScale().x, 1.0f);
-    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchorMin.x, 0.0f);
-    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchorMax.x, 1.0f);
-    EXPECT_FLOAT_EQ(RectTransformOf(board)->sizeDelta.x, -60.0f);
-    EXPECT_FLOAT_EQ(RectTransformOf(board)->anchoredPosition.y, -40.0f);
+    EXPECT_FLOAT_EQ(seatRect->anchorMin.x, 0.5f);
+    EXPECT_FLOAT_EQ(seatRect->anchoredPosition.x, -330.0f);
+    EXPECT_FLOAT_EQ(seatRect->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(boardRect->anchorMin.x, 0.0f);
+    EXPECT_FLOAT_EQ(boardRect->anchorMax.x, 1.0f);
+    EXPECT_FLOAT_EQ(boardRect->sizeDelta.x, -60.0f);
+    EXPECT_FLOAT_EQ(boardRect->anchoredPosition.y, -40.0f);
 }
 
 }  // namespace
