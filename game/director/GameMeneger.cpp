@@ -156,10 +156,11 @@ void GameMeneger::Update() {
         if (fd <= 0.0f) EndPanelVoid();
     }
     // The in-run display shows while a run has distance, the game runs and
-    // the death panel is closed.
+    // the death panel is closed - nor the results, which take the death
+    // panel's place here and would show the counter through their dimmed backdrop.
     if (!OffWhenDie.empty() && OffWhenDie[0]) {
-        const bool diePanel = death && death->IsOpen();
-        OffWhenDie[0]->SetActive(distance > 0.0f && eng::Time::timeScale() > 0.0f && !diePanel);
+        const bool covered = (death && death->IsOpen()) || (results && results->IsOpen());
+        OffWhenDie[0]->SetActive(distance > 0.0f && eng::Time::timeScale() > 0.0f && !covered);
     }
 }
 

@@ -79,7 +79,8 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     touch->SetActive(false);  // the take-off switches it on
     pc.JoystickControl = touch;
 
-    // OffWhenDie: 0 distance, 1 crystals, 2 health, 3 ability, 4 power-up bars.
+    // OffWhenDie: 0 distance, 1 crystals, 2 health, 3 ability, 4 power-up bars
+    // (5, the pause button, joins with the pause panel).
     // Under the health bar's row, clear of it and of the crystals.
     eng::GameObject* distance = Panel(w, "RunDistance", control, {0.5f, 1}, {0.5f, 1}, {0, -200}, {400, 120}, kPanelColor);
     gm.DictanceText = Label(w, "DictanceText", distance, "", {0.5f, 0.5f}, {0, 0}, {400, 120}, 96, Color::white);

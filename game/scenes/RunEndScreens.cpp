@@ -98,12 +98,15 @@ void BuildEndPanel(eng::World& w, eng::GameObject* canvas, GameMeneger& gm, eng:
 }
 
 void BuildPausePanel(eng::World& w, eng::GameObject* canvas, GameMeneger& gm, PanelMeneger& panels) {
-    // The pause button rides with the flight controls (it fades in with them).
+    // The pause button rides with the flight controls (it fades in with them),
+    // and goes with the run's display while a panel covers the run: a dimmed
+    // pause button over the death panel or the results would be a dead one.
     eng::GameObject* controls = gm.ControlGroup ? gm.ControlGroup->gameObject() : canvas;
-    Btn(w, "PauseActive(true)", controls, "II", {0.5f, 1.0f}, {-330, -80}, {130, 110}, kAccentDark,
-        [p = eng::Ref<PanelMeneger>(&panels)] {
-            if (p) p->PauseActive(true);
-        });
+    eng::Button* pauseButton = Btn(w, "PauseActive(true)", controls, "II", {0.5f, 1.0f}, {-330, -80}, {130, 110},
+                                   kAccentDark, [p = eng::Ref<PanelMeneger>(&panels)] {
+                                       if (p) p->PauseActive(true);
+                                   });
+    gm.OffWhenDie.emplace_back(pauseButton->gameObject());
 
     eng::GameObject* pause = ModalWindow(w, "PausePanel", canvas, {900, 800});
     Bind(Label(w, "PauseTitle", pause, "", {0.5f, 0.85f}, {0, 0}, {860, 120}, 84, Color::white), kPause);

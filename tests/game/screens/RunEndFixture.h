@@ -49,7 +49,9 @@ protected:
         world.CreateObject("EventSystem")->AddComponent<eng::EventSystem>();
         canvas = eng::CreateCanvas(world, "Canvas");
         screens = dl::BuildRunEndScreens(world, canvas, *gm);
-        gm->OffWhenDie = {world.CreateObject("Hud0"), world.CreateObject("Hud1"), world.CreateObject("Hud2")};
+        // The run's display before what the screens added to it (the pause button).
+        gm->OffWhenDie.insert(gm->OffWhenDie.begin(),
+                              {world.CreateObject("Hud0"), world.CreateObject("Hud1"), world.CreateObject("Hud2")});
         gm->SuperGame = world.CreateObject("SuperGame");
         gm->note = world.CreateObject("Note")->AddComponent<dl::NoteScreen>();
         gm->note->NTText = world.CreateObject("NTText")->AddComponent<eng::Text>();

@@ -42,6 +42,25 @@ TEST_F(RunEndTest, PaidContinuesCost1000Then2000Then4000AndANewRunStartsAgainAt1
     EXPECT_EQ(gm->death->DimondBuyText->text, "1000");
 }
 
+TEST_F(RunEndTest, ThePauseButtonAndTheDistanceStayHiddenWhileThePanelsCoverTheRun) {
+    rec().Dimonds = 5000;
+    StartRun();
+    eng::GameObject* pause = world.Find("PauseActive(true)");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(Shown(pause));
+    Fall(300.0f, 0);
+    EXPECT_FALSE(Shown(pause)) << "under the death panel";
+    Tap("ContineGameButton(false)");
+    EXPECT_TRUE(Shown(pause));
+    world.Advance(4.5);
+    Fall(300.0f, 0);
+    world.Advance(4.2);
+    ASSERT_TRUE(Shown(gm->EndPanel()));
+    EXPECT_FALSE(Shown(pause)) << "under the results";
+    world.Frames(2);
+    EXPECT_FALSE(gm->OffWhenDie[0]->activeSelf()) << "the distance counter stays hidden under the results";
+}
+
 struct XpCase {
     float distance;
     int xp;
