@@ -318,6 +318,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     grid->spacing = {12, 12};
     grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 5;
+    grid->padding = {26, 26, 0, 0};  // five columns (948) in the middle of the page's backing
     eggs.EggContent = list->transform();
 
     // Buying eggs for crystals: one, or ten.

@@ -189,6 +189,16 @@ eng::GameObject* Page(eng::World& w, const char* name, eng::GameObject* content,
     return page;
 }
 
+// A dark backing under a page's title, the area of the shop's list: cards
+// and seats read on it, not on the lobby's scenery and the dragon behind them.
+// It takes no touch, so drags between the cards still turn the pages.
+void PageBacking(eng::World& w, eng::GameObject* page) {
+    eng::GameObject* back = Panel(w, "PageBacking", page, {0, 0}, {1, 1}, {0, -60}, {-80, -200}, kPanelColor);
+    back->GetComponent<eng::Image>()->raycastTarget = false;
+    // A wide page is short: the backing reaches a little higher, above the halves' titles.
+    ui::WideLayout::On(page)->Add(back, {{0, 0}, {1, 1}, {0, -45}, eng::Vec2{-80, -170}});
+}
+
 eng::Template CardWidgetTemplate() {
     return eng::Template(
         [](eng::World& w) {
@@ -226,6 +236,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
 
     // 1 the squad: the squad places and the other dragons.
     eng::GameObject* squad = Page(w, "PageSquad", content, kSquad);
+    PageBacking(w, squad);
     eng::Text* squadTitle = PlateLabel(w, "SquadTitle", squad, "", {0.5f, 0.86f}, {0, 0}, {900, 60}, 40, kGold);
     Bind(squadTitle, kYourSquad);
     eng::GameObject* squadContent = Panel(w, "SquadContent", squad, {0.5f, 0.68f}, {0.5f, 0.68f}, {0, 0}, {960, 400});
@@ -240,6 +251,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     grid->spacing = {12, 12};
     grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 5;
+    grid->padding = {26, 26, 0, 0};  // five columns (948) in the middle of the backing's 1000
     // In a landscape window: the squad on the left half, the others on the right.
     ui::WideLayout* wide = ui::WideLayout::On(squad);
     wide->Add(squadTitle->transform()->parent()->gameObject(), ui::WideLayout::InLeftHalf({0, 110}, 0.85f));
@@ -270,7 +282,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     BuildPackOffers(w, gm, play);
 
     // 3 the incubator, 4 the rating: filled in with their screens.
-    Page(w, "PageIncubator", content, kIncubator);
+    PageBacking(w, Page(w, "PageIncubator", content, kIncubator));
     eng::GameObject* rating = Page(w, "PageRating", content, kRating);
     BuildRatingPage(w, gm, rating);
 
