@@ -105,7 +105,7 @@ void BuildMissonsPage(eng::World& w, SceneParts& p) {
     };
 
     eng::WindowStack* stack = p.canvas->GetComponent<eng::WindowStack>();
-    eng::GameObject* window = ModalWindow(w, "MissonsWindow", p.canvas, {1020, 1640});
+    eng::GameObject* window = ModalWindow(w, "MissonsWindow", p.canvas, {1020, 1560});  // clear of the header, as the settings
     Btn(w, "CloseMissons", window, "X", {1, 1}, {-70, -70}, {110, 110}, kAccentDark,
         [o = eng::Ref<eng::GameObject>(window)] {
             if (o) o->SetActive(false);

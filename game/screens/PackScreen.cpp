@@ -35,7 +35,9 @@ struct Item {
 eng::GameObject* Offer(eng::World& w, const char* name, eng::GameObject* page, int titleRow, const Item (&items)[3],
                        const char* button, std::function<void()> onTap) {
     WideLayout* wide = WideLayout::On(page);
-    eng::GameObject* panel = Panel(w, name, page, {0.5f, 0.6f}, {0.5f, 0.6f}, {-70, 0}, {500, 820}, kWindowColor);
+    // At 92 % it fits between the chest's counter and the chest panel without covering either.
+    eng::GameObject* panel = Panel(w, name, page, {0.5f, 0.6f}, {0.5f, 0.6f}, {-35, 0}, {500, 820}, kWindowColor);
+    panel->transform()->SetLocalScale({0.92f, 0.92f, 1.0f});
     wide->Add(panel, WideLayout::At({0.5f, 0.66f}, {0, 20}, 0.85f, eng::Vec2{960, 430}));  // clear of Play below
     eng::Image* frame = Picture(w, "PackFrame", panel, {0.5f, 1.0f}, {0, -6}, {500, 12}, kGold);
     wide->Add(frame->gameObject(), WideLayout::At({0.5f, 1.0f}, {0, -6}, 1.0f, eng::Vec2{960, 12}));
