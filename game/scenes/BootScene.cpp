@@ -29,7 +29,7 @@ using namespace dl::ui;
 using eng::Color;
 
 // UI text rows of the boot.
-enum : int { kNext = 1, kWelcome = 2, kAgreement = 3, kPrivacy = 4, kTerms = 5, kMakeName = 6, kSupport = 48,
+enum : int { kNext = 1, kWelcome = 2, kAgreement = 3, kPrivacy = 4, kTerms = 5, kMakeName = 6, kClickToEnter = 9, kSupport = 48,
              kBlocked = 91, kCopyId = 92, kBlockedWhy = 94, kNewUpdate = 95, kPleaseUpdate = 96, kUpdate = 97,
              kLoading = 125, kSkip = 129 };
 
@@ -122,8 +122,13 @@ eng::GameObject* BuildWelcome(eng::World& w, eng::GameObject* canvas, StartScrip
     field->AddComponent<eng::Image>()->color = {0.95f, 0.93f, 0.9f, 1};
     eng::Text* typed = Label(w, "NameText", field, "", {0.5f, 0.5f}, {0, 0}, {720, 110}, 56, Color::black);
     typed->wrap = false;
+    // "Click to enter", greyed, while the field is empty.
+    eng::Text* hint = Label(w, "NamePlaceholder", field, "", {0.5f, 0.5f}, {0, 0}, {720, 110}, 44,
+                            {0.36f, 0.34f, 0.42f, 1});
+    Bind(hint, kClickToEnter);
     auto* input = field->AddComponent<eng::InputField>();
     input->textComponent = typed;
+    input->placeholder = hint;
     input->characterLimit = 24;
     input->onValueChanged.AddListener([self](const std::string& s) { if (self) self->NameCheck(s); });
     boot->nameField = input;

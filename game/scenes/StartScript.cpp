@@ -233,7 +233,13 @@ eng::Routine StartScript::IESKIP(float skipTime) {
     } else {
         state = "welcome";
         if (EULA) EULA->SetActive(true);
-        if (nameField) NameCheck(nameField->text());
+        // An empty field is a prompt, not a mistake: the error waits for the first edit.
+        if (nameField && !nameField->text().empty()) {
+            NameCheck(nameField->text());
+        } else {
+            ui::Show(Next.get(), false);
+            if (errorTx) errorTx->gameObject()->SetActive(false);
+        }
         if (!autoName.empty() && nameField) {
             nameField->SetText(autoName);
             if (NameError(autoName) == 0) EndEnterName();

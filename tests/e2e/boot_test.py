@@ -167,6 +167,9 @@ def new_player():
     check(game.dump()["boot"] == "intro", "the boot does not start with the intro")
     game.ok("tap StartBlackBt")
     game.ok("wait-for EULA 60")
+    empty = game.dump()
+    check("NameError" not in empty["ui"]["visible"] and "Next" not in empty["ui"]["visible"]
+          and "NamePlaceholder" in empty["ui"]["visible"], f"an untouched field prompts, with no error: {empty['ui']}")
     game.ok("type Дра")
     short = game.dump()
     check(short["ui"]["texts"].get("NameError") == "Too short name" and "Next" not in short["ui"]["visible"],
