@@ -95,6 +95,7 @@ void SettingsScreen::UpdateSett() {
     const DataPlayer* rec = DataPlayer::dataPlayer.get();
     if (!rec) return;
     if (controlds) controlds->color = rec->InvertControl ? red : green;
+    if (controldsArrows) controldsArrows->text = rec->InvertControl ? "\u2192 \u2190" : "\u2190 \u2192";
     SetText(GraphText.get(), LangManager::localizator.UI[rec->GraphicsLevel != 0 ? kHighRow : kMediumRow]);
     if (yumus) yumus->SetValueWithoutNotify(rec->MusicF);
     if (yusfx) yusfx->SetValueWithoutNotify(rec->SFXF);
@@ -166,11 +167,15 @@ SettingsScreen* SettingsScreen::Build(eng::World& w, eng::GameObject* canvas, en
 
     eng::Text* inversion = RowLabel(w, window, "InversionLabel", kInversion, 0.492f);
     inversion->rectTransform()->sizeDelta = {420, 110};
-    eng::Button* invert = Btn(w, "ButtonInversion", window, "", {0.5f, 0.492f}, {260, 0}, {120, 110}, Color::white,
+    // In the column of the sound switch's button; its arrows say what a swipe does.
+    eng::Button* invert = Btn(w, "ButtonInversion", window, "", {0.5f, 0.492f}, {305, 0}, {200, 100}, Color::white,
                               [self] {
                                   if (self) self->ButtonInversion();
                               });
     s->controlds = invert->gameObject()->GetComponent<eng::Image>();
+    s->controldsArrows = LabelOf(invert);
+    s->controldsArrows->fontSize = 52;
+    s->controldsArrows->color = {0.1f, 0.08f, 0.16f, 1};  // dark: it reads on the green and on the red
 
     // The language: each name in its own language, so a player lost in the
     // other one still finds theirs.

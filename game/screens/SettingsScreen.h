@@ -43,6 +43,7 @@ public:
     eng::Ref<eng::Text> GraphText, IdText;
     eng::Ref<eng::Slider> yumus, yusfx;
     eng::Ref<eng::Image> controlds;
+    eng::Ref<eng::Text> controldsArrows;  // on the button: which way a swipe steers ("← →" or "→ ←")
     eng::Color green{0.3f, 0.75f, 0.35f, 1.0f}, red{0.85f, 0.25f, 0.2f, 1.0f};
     eng::Ref<eng::Dropdown> LanguageDropdown;  // 0 Russian, 1 English
     eng::Ref<SoundManager> soundManager;       // the master switch (SoundSwitch, SoundButton/Button)

@@ -73,8 +73,10 @@ TEST_F(SettingsTest, VolumesAreClampedStoredAndPassedOnAndInversionFlips) {
     s->ButtonInversion();
     EXPECT_TRUE(rec().InvertControl);
     EXPECT_EQ(s->controlds->color, s->red);
+    EXPECT_EQ(s->controldsArrows->text, "\u2192 \u2190");  // a swipe to the left steers right
     s->ButtonInversion();
     EXPECT_EQ(s->controlds->color, s->green);
+    EXPECT_EQ(s->controldsArrows->text, "\u2190 \u2192");
 
     rec().MusicF = 0.4f;
     rec().Language = 1;
