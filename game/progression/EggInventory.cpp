@@ -138,6 +138,8 @@ void EggInventory::UpdateTime(double time) {
                 ic->color = eng::Color::white;
             }
         }
+        // Opening does nothing on an empty or incubating seat: its button shows when it would hatch.
+        if (at < OpenButtons.size() && OpenButtons[at]) OpenButtons[at]->SetActive(occupied && e.time <= 0.0);
         if (occupied && e.time <= 0.0) {
             if (lot) {
                 lot->material = M2;

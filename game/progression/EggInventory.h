@@ -102,6 +102,7 @@ public:
     std::vector<eng::Ref<eng::Image>> Lot;             // seat images 1..3
     std::vector<eng::Ref<eng::Text>> Lt;               // seat texts
     std::vector<eng::Ref<eng::Image>> icon;            // seat egg icons
+    std::vector<eng::Ref<eng::GameObject>> OpenButtons;  // seat open buttons: shown on a ready seat only
     MaterialRef M1 = "seat_normal", M2 = "seat_ready";
     eng::Color pink{1.0f, 0.62f, 0.78f, 1.0f};
     // The hatch reveal.

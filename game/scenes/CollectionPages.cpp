@@ -300,6 +300,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
         eng::Button* open = Btn(w, "ButtonOpenEgg(" + std::to_string(i) + ")", seat, "", {0.5f, 0.1f}, {0, 0}, {260, 80},
                                 kAccent, [self, i] { if (self) self->ButtonOpenEgg(i); });
         RowLabel(LabelOf(open), kOpen)->fontSize = 34;
+        eggs.OpenButtons.emplace_back(open->gameObject());
         wide->Add(seat, seatWide(i));
     }
     eggs.tSet1 = eggs.Lot[0]->transform();

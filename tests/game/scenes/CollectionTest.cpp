@@ -225,15 +225,20 @@ TEST_F(Collection, ASeatCountsDownHatchesOnceAndATakenSeatRefuses) {
     EXPECT_EQ(record().eggs.size(), 1u);
     incubator().OffTakeCard();
 
-    // Not ready: the open button does nothing.
+    // Not ready: the open button is hidden, and opening does nothing.
     const int before = TotalDuplicates();
+    const eng::Ref<eng::GameObject> openButton = incubator().OpenButtons.at(0);
+    EXPECT_FALSE(openButton->activeSelf());
+    EXPECT_FALSE(incubator().OpenButtons.at(1)->activeSelf()) << "an empty seat";
     incubator().ButtonOpenEgg(0);
     EXPECT_TRUE(record().EggsSiting[0].sitting);
     for (int i = 0; i < 3600; ++i) incubator().UpdateTime(1.0);
     EXPECT_EQ(incubator().Lt[0]->text, "Ready!");
+    EXPECT_TRUE(openButton->activeSelf());
     incubator().ButtonOpenEgg(0);
     EXPECT_EQ(TotalDuplicates(), before + 1);
     EXPECT_TRUE(record().EggsSiting[0] == DataPlayer::Egg{});
+    EXPECT_FALSE(openButton->activeSelf());
     incubator().ButtonOpenEgg(0);  // an empty seat: nothing
     EXPECT_EQ(TotalDuplicates(), before + 1);
     // A hatch while the reveal holds the busy flag grants nothing.
