@@ -302,7 +302,8 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     p.mapPager = pager;
     for (int i = 0; i < 3; ++i) {
         eng::GameObject* page = eng::CreateUIObject(w, "LocationPage" + std::to_string(i), content, {1080, 1500});
-        Bind(Label(w, "LocationName", page, "", {0.5f, 0.7f}, {0, 0}, {900, 120}, 72, kGold), kWasteland + i);
+        eng::Text* name = Label(w, "LocationName", page, "", {0.5f, 0.7f}, {0, 0}, {900, 120}, 72, kGold);
+        Bind(name, kWasteland + i);
         eng::Button* travel = Btn(w, "LoadLocation" + std::to_string(i), page, "", {0.5f, 0.35f}, {0, 0}, {520, 170},
                                   kAccent, [g = eng::Ref<GameMeneger>(&gm), i] {
                                       if (g) g->LoadLocation(i);
@@ -314,6 +315,8 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
             Bind(Label(w, "LockText", lock, "", {0.5f, 0.35f}, {0, 0}, {900, 100}, 56, Color::white),
                  i == 1 ? kReachLevel10 : kReachLevel20);
             gm.BlockMap.push_back(lock);
+            // Over the shade: a locked location still says which it is.
+            name->transform()->SetAsLastSibling();
         }
     }
     Btn(w, "HideLocationMap", panel, "X", {0.9f, 0.95f}, {0, 0}, {140, 140}, kAccentDark,

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WindowStack.h"
 #include "game/director/GameMeneger.h"
+#include "game/record/DataPlayer.h"
 #include "game/screens/BottomMenu.h"
 #include "game/screens/DragElement.h"
 #include "game/screens/UiKit.h"
@@ -29,6 +30,19 @@ enum Row : int { kShop = 18, kSquad = 19, kIncubator = 21, kRating = 22, kMap = 
 
 // A drag past a quarter of a page turns it.
 constexpr float kPageBorder = 0.25f;
+
+// "You are here" shows on the page of the location the player is in and on
+// no other: a locked page hides its travel button too, and the mark would
+// show through its shade.
+class HereMark : public eng::Component {
+public:
+    int location = 0;
+    eng::Ref<eng::Text> text;
+    void Update() override {
+        const DataPlayer* rec = DataPlayer::dataPlayer.get();
+        if (text) text->enabled = rec && rec->locaction == location;
+    }
+};
 
 eng::GameObject* Child(eng::GameObject* parent, const char* path) {
     eng::Transform* t = parent ? parent->transform()->Find(path) : nullptr;
@@ -164,6 +178,10 @@ void BuildLobbyNav(eng::World& w, SceneParts& p) {
             Bind(here, kYouAreHere);
             here->raycastTarget = false;
             here->transform()->SetSiblingIndex(travel->transform()->GetSiblingIndex());
+            auto* mark = page->AddComponent<HereMark>();
+            mark->location = static_cast<int>(i);
+            mark->text = here;
+            mark->Update();
         }
     }
     const eng::Ref<eng::PageView> pager(mapPager);

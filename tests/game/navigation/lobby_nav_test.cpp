@@ -119,6 +119,30 @@ TEST_F(LobbyNav, MapWindowCoversTheLobbyAndItsPagesAreReachedByArrowsAndDrags) {
     EXPECT_TRUE(Visible("ShowLocationMap"));
 }
 
+TEST_F(LobbyNav, YouAreHereMarksOnlyThePageOfTheCurrentLocation) {
+    // Level 12: location 1 open, location 2 locked; both hide their travel button.
+    Tap("ShowLocationMap");
+    const auto marks = [&] {
+        std::vector<bool> shown;
+        for (int i = 0; i < 3; ++i) {
+            eng::Transform* here = gm().LoactionPan->transform()->Find(
+                "LocationMap/LocationMapContent/LocationPage" + std::to_string(i) + "/HereText");
+            shown.push_back(here && here->gameObject()->activeInHierarchy() &&
+                            here->gameObject()->GetComponent<eng::Text>()->enabled);
+        }
+        return shown;
+    };
+    Advance(0.1);
+    EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
+    Tap("Next");
+    Advance(1);
+    Tap("LoadLocation1");
+    Advance(4);
+    Tap("ShowLocationMap");
+    Advance(0.1);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
+}
+
 TEST(Links, OnlyAWellFormedHttpsAddressReachesThePlatform) {
     struct Case {
         const char* url;
