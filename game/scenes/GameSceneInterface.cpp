@@ -302,8 +302,13 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     p.mapPager = pager;
     for (int i = 0; i < 3; ++i) {
         eng::GameObject* page = eng::CreateUIObject(w, "LocationPage" + std::to_string(i), content, {1080, 1500});
-        eng::Text* name = Label(w, "LocationName", page, "", {0.5f, 0.7f}, {0, 0}, {900, 120}, 72, kGold);
+        eng::Text* name = Label(w, "LocationName", page, "", {0.5f, 0.74f}, {0, 0}, {900, 120}, 72, kGold);
         Bind(name, kWasteland + i);
+        eng::Image* picture = Picture(w, "LocationPicture", page, {0.5f, 0.55f}, {0, 0}, {700, 376}, Color::white);
+        picture->sprite = ui::LocationPicture(i);
+        picture->raycastTarget = false;
+        // A wide page is short: smaller there, between the name and the travel button.
+        ui::WideLayout::On(page)->Add(picture->gameObject(), ui::WideLayout::At({0.5f, 0.545f}, {0, 0}, 0.46f));
         eng::Button* travel = Btn(w, "LoadLocation" + std::to_string(i), page, "", {0.5f, 0.35f}, {0, 0}, {520, 170},
                                   kAccent, [g = eng::Ref<GameMeneger>(&gm), i] {
                                       if (g) g->LoadLocation(i);

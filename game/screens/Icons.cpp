@@ -58,17 +58,19 @@ std::vector<P> StarPoints(int points, float r0, float r1, float cx = 0.5f, float
     return out;
 }
 
-// 4 × 4 samples a pixel, layers painted back to front.
+// 4 × 4 samples a pixel, layers painted back to front; both axes of the
+// texture run 0..1 in the layers' space.
 void Paint(eng::Texture& t, const std::vector<Layer>& layers) {
     t.Fill(Color::clear);
     constexpr int kSamples = 4;
-    for (int py = 0; py < kIconPixels; ++py)
-        for (int px = 0; px < kIconPixels; ++px) {
+    const float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+    for (int py = 0; py < t.height(); ++py)
+        for (int px = 0; px < t.width(); ++px) {
             float r = 0, g = 0, b = 0, a = 0;  // premultiplied sum
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / kIconPixels;
-                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / kIconPixels;
+                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / w;
+                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / h;
                     Color c = Color::clear;
                     for (const Layer& l : layers)
                         if (l.inside(x, y)) {
@@ -91,10 +93,10 @@ void Paint(eng::Texture& t, const std::vector<Layer>& layers) {
 
 // Painted when its pixels are first wanted (the window's upload): a world
 // nobody looks at, a test's or a headless run's, never pays for the painting.
-void Register(const std::string& name, std::vector<Layer> layers) {
+void Register(const std::string& name, std::vector<Layer> layers, int width = kIconPixels, int height = kIconPixels) {
     eng::TextureLibrary& lib = eng::Services::graphics().textures;
     if (lib.Find(name)) return;
-    auto t = std::make_shared<eng::Texture>(name, kIconPixels, kIconPixels);
+    auto t = std::make_shared<eng::Texture>(name, width, height);
     t->PaintOnFirstUse([layers = std::move(layers)](eng::Texture& painted) { Paint(painted, layers); });
     lib.Set(t);
 }
@@ -259,6 +261,72 @@ void EnsureBackdrop(const std::string& name, eng::Color rim) {
     Register(name, {{Disc(0.5f, 0.5f, 0.49f), rim},
                     {Disc(0.5f, 0.5f, 0.43f), {0.1f, 0.09f, 0.16f, 1}},
                     {Disc(0.5f, 0.5f, 0.36f), {rim.r * 0.35f, rim.g * 0.35f, rim.b * 0.35f, 1}}});
+}
+
+// A view down the track toward the horizon: the sky with its sun, far and
+// near ridges, the ground and the five lanes' guides meeting far ahead.
+std::string LocationPicture(int location) {
+    struct Look {
+        Color skyHigh, skyLow, sun, far, nearRidge, ground, lanes, accent;
+    };
+    static const Look kLooks[3] = {
+        // the wasteland: a pale sky, terracotta mesas, sand
+        {{0.55f, 0.72f, 0.86f, 1}, {0.95f, 0.82f, 0.66f, 1}, {1.0f, 0.97f, 0.85f, 1}, {0.86f, 0.6f, 0.44f, 1},
+         {0.62f, 0.38f, 0.25f, 1}, {0.93f, 0.78f, 0.55f, 1}, {0.99f, 0.95f, 0.82f, 1}, {0.52f, 0.31f, 0.2f, 1}},
+        // the crystal valley: ice peaks and cyan crystals
+        {{0.5f, 0.7f, 0.9f, 1}, {0.86f, 0.93f, 0.98f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.82f, 0.88f, 0.95f, 1},
+         {0.55f, 0.64f, 0.78f, 1}, {0.9f, 0.95f, 0.97f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.45f, 0.85f, 1.0f, 1}},
+        // magma: a smouldering sky, black rock, glowing seams
+        {{0.25f, 0.09f, 0.08f, 1}, {0.85f, 0.4f, 0.18f, 1}, {1.0f, 0.75f, 0.35f, 1}, {0.35f, 0.16f, 0.12f, 1},
+         {0.14f, 0.09f, 0.09f, 1}, {0.24f, 0.2f, 0.2f, 1}, {0.98f, 0.5f, 0.15f, 1}, {1.0f, 0.45f, 0.1f, 1}},
+    };
+    const int at = location < 0 || location > 2 ? 0 : location;
+    const Look& k = kLooks[at];
+    const std::string name = "map_location_" + std::to_string(at);
+    constexpr float kHorizon = 0.56f;
+    std::vector<Layer> layers;
+    // The sky in four bands from its top colour down to the haze at the horizon.
+    for (int band = 0; band < 4; ++band) {
+        const float t = static_cast<float>(band) / 3.0f;
+        const Color c{k.skyHigh.r + (k.skyLow.r - k.skyHigh.r) * t, k.skyHigh.g + (k.skyLow.g - k.skyHigh.g) * t,
+                      k.skyHigh.b + (k.skyLow.b - k.skyHigh.b) * t, 1};
+        layers.push_back({Box(0, kHorizon * static_cast<float>(band) / 4.0f, 1, kHorizon), c});
+    }
+    layers.push_back({Disc(0.7f, 0.24f, 0.12f), {k.sun.r, k.sun.g, k.sun.b, 0.35f}});
+    layers.push_back({Disc(0.7f, 0.24f, 0.075f), k.sun});
+    if (at == 1) {  // peaks
+        layers.push_back({Polygon({{0, kHorizon}, {0.1f, 0.3f}, {0.22f, 0.42f}, {0.36f, 0.18f}, {0.5f, 0.44f},
+                                   {0.62f, 0.3f}, {0.8f, 0.46f}, {0.9f, 0.26f}, {1, 0.4f}, {1, kHorizon}}),
+                          k.far});
+    } else {  // mesas with flat tops
+        layers.push_back({Polygon({{0, kHorizon}, {0, 0.36f}, {0.12f, 0.36f}, {0.15f, 0.44f}, {0.3f, 0.44f},
+                                   {0.33f, 0.32f}, {0.46f, 0.32f}, {0.5f, 0.46f}, {0.68f, 0.46f}, {0.72f, 0.38f},
+                                   {0.86f, 0.38f}, {0.9f, 0.44f}, {1, 0.44f}, {1, kHorizon}}),
+                          k.far});
+    }
+    layers.push_back({Box(0, kHorizon, 1, 1), k.ground});
+    // The walls that line the track, dark against the ground.
+    layers.push_back({Polygon({{0, 0.3f}, {0.3f, kHorizon - 0.02f}, {0.36f, kHorizon + 0.02f}, {0, 0.95f}}), k.nearRidge});
+    layers.push_back({Polygon({{1, 0.3f}, {0.7f, kHorizon - 0.02f}, {0.64f, kHorizon + 0.02f}, {1, 0.95f}}), k.nearRidge});
+    // Six guides of five lanes, from a point on the horizon out to the bottom edge.
+    for (int i = 0; i <= 5; ++i) {
+        const float x = 0.12f + 0.76f * static_cast<float>(i) / 5.0f;
+        const float top = 0.5f + (x - 0.5f) * 0.12f;
+        layers.push_back({Polygon({{top - 0.003f, kHorizon + 0.02f}, {top + 0.003f, kHorizon + 0.02f},
+                                   {x + 0.008f, 1.0f}, {x - 0.008f, 1.0f}}),
+                          {k.lanes.r, k.lanes.g, k.lanes.b, 0.85f}});
+    }
+    if (at == 1) {  // crystals on the walls' feet
+        for (float x : {0.08f, 0.9f})
+            layers.push_back({Polygon({{x - 0.03f, 0.9f}, {x, 0.66f}, {x + 0.03f, 0.9f}}), k.accent});
+    } else if (at == 2) {  // glowing seams in the walls
+        layers.push_back({Polygon({{0.02f, 0.5f}, {0.2f, 0.56f}, {0.2f, 0.58f}, {0.02f, 0.53f}}), k.accent});
+        layers.push_back({Polygon({{0.98f, 0.62f}, {0.78f, 0.57f}, {0.78f, 0.59f}, {0.98f, 0.66f}}), k.accent});
+    } else {  // a rock on the track
+        layers.push_back({Polygon({{0.44f, 0.78f}, {0.47f, 0.7f}, {0.53f, 0.69f}, {0.56f, 0.78f}}), k.accent});
+    }
+    Register(name, std::move(layers), kLocationPictureWidth, kLocationPictureHeight);
+    return name;
 }
 
 std::string PowerUpIcon(int place) {

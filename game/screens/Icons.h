@@ -37,5 +37,9 @@ std::string RewardIcon(int kind);
 // A round backdrop with a coloured rim under `name`, unless one is there
 // (the ability button's ground, named by the dragon's card).
 void EnsureBackdrop(const std::string& name, eng::Color rim);
+// The location map's picture of location 0, 1 or 2 (a view down its track),
+// registered on first use; returns its name.
+inline constexpr int kLocationPictureWidth = 320, kLocationPictureHeight = 172;
+std::string LocationPicture(int location);
 
 }  // namespace dl::ui
