@@ -11,7 +11,8 @@
 // (shield, rocket, x2, rage, invisibility, magnet: PowerUpIcon(place)) and the
 // dragons' abilities ("ability_1" … "ability_10", the cards' IconSuperSpec).
 // Marks for lists: icon_distance, icon_target, icon_star, icon_up, icon_egg.
-// Each is 96 × 96 RGBA with soft edges, on a transparent ground.
+// Each is 96 × 96 RGBA with soft edges, on a transparent ground. The location
+// map's pictures (LocationPicture) are painted the same way, wider.
 #include <string>
 
 #include "engine/core/Math.h"
