@@ -13,7 +13,7 @@ namespace dl {
 namespace {
 using eng::Color;
 using namespace dl::ui;
-enum Row : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
+enum Text : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
 } // namespace
 
 ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
@@ -22,7 +22,8 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     auto* s = host->AddComponent<ResultsScreen>();
     eng::Ref<ResultsScreen> self(s);
     eng::GameObject* end = ModalWindow(w, "EndPanel", canvas, {960, 1300});
-    Bind(Label(w, "RewardTitle", end, "", {0.5f, 0.93f}, {0, 0}, {900, 110}, 72, kGold), kRewardTitle);
+    eng::Text* title = Label(w, "RewardTitle", end, "", {0.5f, 0.93f}, {0, 0}, {900, 110}, 72, kGold);
+    Bind(title, kRewardTitle);
     s->DistanceEndText = Label(w, "DistanceEndText", end, "0m", {0.5f, 0.8f}, {0, 0}, {900, 140}, 110, Color::white);
     eng::Text* record = Label(w, "NewRecord", end, "", {0.5f, 0.71f}, {0, 0}, {700, 70}, 48, kGold);
     Bind(record, kNewRecord);
@@ -60,6 +61,13 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     Inset(LabelOf(x2), 100, 14);
     s->clainrew = end->AddComponent<eng::Animator>();
     s->EndPanel = end;
+    // The rows' heights are their widgets'; the gaps keep the full window
+    // (record, experience and egg shown) at its 1300 units.
+    s->rows_ = {{title->gameObject(), 36, 110}, {s->DistanceEndText->gameObject(), 44, 140},
+                {record->gameObject(), 12, 70},   {crystals, 58, 100},
+                {xp, 30, 100},                    {egg, 20, 260}};
+    s->buttons_ = {plain->gameObject(), x2->gameObject()};
+    s->Arrange();
     if (stack)
         stack->Register(end, {"EndPanel", true, [self] {
                                   if (self) self->Claim(false);
@@ -70,6 +78,30 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
 void ResultsScreen::Open() {
     Show(EggObj, false);
     Show(EndPanel, true);
+    Arrange();
+}
+
+void ResultsScreen::Arrange() {
+    constexpr float kButtonsGap = 110, kButtonsHeight = 160, kFoot = 50;
+    float y = 0;  // down from the window's top
+    for (const Row& row : rows_) {
+        if (!row.widget || !row.widget->activeSelf()) continue;
+        y += row.gapAbove;
+        auto* rt = static_cast<eng::RectTransform*>(row.widget->transform());
+        rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+        rt->anchoredPosition = {0.0f, -(y + row.height * 0.5f)};
+        y += row.height;
+    }
+    float x = 0.27f;
+    for (const auto& button : buttons_) {
+        if (!button) continue;
+        auto* rt = static_cast<eng::RectTransform*>(button->transform());
+        rt->anchorMin = rt->anchorMax = {x, 0.0f};
+        rt->anchoredPosition = {0.0f, kFoot + kButtonsHeight * 0.5f};
+        x = 0.73f;
+    }
+    if (EndPanel) static_cast<eng::RectTransform*>(EndPanel->transform())->sizeDelta.y =
+        y + kButtonsGap + kButtonsHeight + kFoot;
 }
 
 void ResultsScreen::Close() { Show(EndPanel, false); }
@@ -79,7 +111,10 @@ void ResultsScreen::ShowDistance(std::int32_t metres) {
     SetText(DistanceEndText, std::to_string(metres) + MetresUnit());
 }
 
-void ResultsScreen::ShowNewRecord(bool on) { Show(NewRecord, on); }
+void ResultsScreen::ShowNewRecord(bool on) {
+    Show(NewRecord, on);
+    Arrange();
+}
 
 void ResultsScreen::ShowCrystals(std::int32_t crystals) { SetText(DimondCollectedText, FormatString::NumberString(crystals)); }
 
@@ -89,13 +124,18 @@ void ResultsScreen::ShowXp(int xp) {
     gained += std::to_string(xp);
     gained += " XP";
     SetText(XpCollected, gained);
+    Arrange();
 }
 
-void ResultsScreen::HideXp() { Show(xPObj, false); }
+void ResultsScreen::HideXp() {
+    Show(xPObj, false);
+    Arrange();
+}
 
 void ResultsScreen::ShowEgg(const std::string& icon) {
     Show(EggObj, true);
     if (EggIcon) EggIcon->sprite = icon;
+    Arrange();
 }
 
 void ResultsScreen::PlayClaim(int trigger) {

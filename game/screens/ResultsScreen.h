@@ -8,10 +8,13 @@
 //
 // Widgets: EndPanel (the window), DistanceEndText, NewRecord,
 // DimondCollectedText, xPObj with XpCollected, EggObj with EggIcon, and
-// clainrew (the claim animation). Enter on the panel is "Pick up".
+// clainrew (the claim animation). Enter on the panel is "Pick up". The rows
+// shown stack from the top and the window is as tall as they need, so a run
+// without an egg or experience leaves no empty band above the buttons.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -48,6 +51,15 @@ public:
     void PlayClaim(int trigger);               // the claim animation
     bool IsOpen() const;
     void Claim(bool ad);                       // what the buttons do
+
+private:
+    struct Row {
+        eng::Ref<eng::GameObject> widget;
+        float gapAbove = 0.0f, height = 0.0f;
+    };
+    std::vector<Row> rows_;                    // top to bottom
+    std::vector<eng::Ref<eng::GameObject>> buttons_;
+    void Arrange();
 };
 
 } // namespace dl

@@ -181,6 +181,31 @@ TEST_F(RunEndTest, TheTutorialRunEndsOneSecondAfterTheFallWithAnEggOfKind2AndNoE
     EXPECT_FALSE(gm->OffWhenDie[2]->activeSelf());
 }
 
+// The rows shown stack inside the window, one under the other and over the
+// buttons, and the window is only as tall as they need.
+TEST_F(RunEndTest, TheResultsWindowShrinksToTheRowsItShows) {
+    dl::ResultsScreen& r = *gm->results;
+    auto rect = [](eng::GameObject* o) { return static_cast<eng::RectTransform*>(o->transform())->worldRect(); };
+    float withEgg = 0.0f, withoutEgg = 0.0f;
+    for (int i = 0; i < 60 && (withEgg == 0.0f || withoutEgg == 0.0f); ++i) {
+        gm->EndPanelVoid();
+        const eng::Rect window = rect(gm->EndPanel());
+        float above = window.yMax();
+        for (eng::GameObject* row : {r.DistanceEndText->gameObject(), r.NewRecord.get(), r.xPObj.get(), r.EggObj.get(),
+                                     world.Find("ClaimReward(false)")}) {
+            if (!row->activeSelf()) continue;
+            const eng::Rect at = rect(row);
+            EXPECT_LE(at.yMax(), above) << row->name << " overlaps the row above it";
+            EXPECT_GE(at.yMin(), window.yMin()) << row->name << " sticks out of the window";
+            above = at.yMin();
+        }
+        (r.EggObj->activeSelf() ? withEgg : withoutEgg) = window.height;
+    }
+    ASSERT_GT(withEgg, 0.0f);
+    ASSERT_GT(withoutEgg, 0.0f);
+    EXPECT_GT(withEgg - withoutEgg, 200.0f) << "the egg's place goes with it";
+}
+
 TEST_F(RunEndTest, ResultsGiveAnEggAboutOneRunInFour) {
     int withEgg = 0;
     for (int i = 0; i < 400; ++i) {
