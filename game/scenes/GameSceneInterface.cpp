@@ -256,7 +256,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     ui::WideLayout* wide = ui::WideLayout::On(squad);
     wide->Add(squadTitle->transform()->parent()->gameObject(), ui::WideLayout::InLeftHalf({0, 110}, 0.85f));
     wide->Add(squadContent, ui::WideLayout::InLeftHalf({0, -95}, 0.8f));
-    wide->Add(otherTitle->transform()->parent()->gameObject(), ui::WideLayout::InRightHalf({0, 110}, 0.85f));
+    wide->Add(otherTitle->transform()->parent()->gameObject(), ui::WideLayout::InRightHalf({-40, 110}, 0.8f));
     wide->Add(others, ui::WideLayout::InRightHalf({0, -100}, 0.72f, eng::Vec2{1000, 492}));
     p.inventory->SquadContent = squadContent->transform();
     p.inventory->OtherContent = others->transform();
@@ -307,18 +307,23 @@ void BuildLocationMap(eng::World& w, SceneParts& p, eng::GameObject* menu) {
         eng::Image* picture = Picture(w, "LocationPicture", page, {0.5f, 0.55f}, {0, 0}, {700, 376}, Color::white);
         picture->sprite = ui::LocationPicture(i);
         picture->raycastTarget = false;
-        // A wide page is short: smaller there, between the name and the travel button.
-        ui::WideLayout::On(page)->Add(picture->gameObject(), ui::WideLayout::At({0.5f, 0.545f}, {0, 0}, 0.46f));
+        // A wide page is short: the picture takes its left half, the name
+        // and the travel button (or what stands in its place) the right.
+        ui::WideLayout* wide = ui::WideLayout::On(page);
+        wide->Add(picture->gameObject(), ui::WideLayout::InLeftHalf({60, 0}, 1.0f));
+        wide->Add(name->gameObject(), ui::WideLayout::InRightHalf({-40, 110}, 0.8f));
         eng::Button* travel = Btn(w, "LoadLocation" + std::to_string(i), page, "", {0.5f, 0.35f}, {0, 0}, {520, 170},
                                   kAccent, [g = eng::Ref<GameMeneger>(&gm), i] {
                                       if (g) g->LoadLocation(i);
                                   });
         Bind(LabelOf(travel), kGoForward);
+        wide->Add(travel->gameObject(), ui::WideLayout::InRightHalf({-40, -110}, 0.85f));
         gm.ButtonsTeleporOnLoactioMap.push_back(travel->gameObject());
         if (i > 0) {
             eng::GameObject* lock = Fill(w, "BlockMap" + std::to_string(i - 1), page, {0, 0, 0, 0.7f});
-            Bind(Label(w, "LockText", lock, "", {0.5f, 0.35f}, {0, 0}, {900, 100}, 56, Color::white),
-                 i == 1 ? kReachLevel10 : kReachLevel20);
+            eng::Text* lockText = Label(w, "LockText", lock, "", {0.5f, 0.35f}, {0, 0}, {900, 100}, 56, Color::white);
+            Bind(lockText, i == 1 ? kReachLevel10 : kReachLevel20);
+            wide->AddLike(lockText->gameObject(), travel->gameObject());
             gm.BlockMap.push_back(lock);
             // Over the shade: a locked location still says which it is.
             name->transform()->SetAsLastSibling();

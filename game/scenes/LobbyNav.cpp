@@ -16,6 +16,7 @@
 #include "game/screens/BottomMenu.h"
 #include "game/screens/DragElement.h"
 #include "game/screens/UiKit.h"
+#include "game/screens/WideLayout.h"
 #include "game/ui/PanelMeneger.h"
 
 namespace dl {
@@ -178,6 +179,7 @@ void BuildLobbyNav(eng::World& w, SceneParts& p) {
             Bind(here, kYouAreHere);
             here->raycastTarget = false;
             here->transform()->SetSiblingIndex(travel->transform()->GetSiblingIndex());
+            ui::WideLayout::On(page)->AddLike(here->gameObject(), travel);
             auto* mark = page->AddComponent<HereMark>();
             mark->location = static_cast<int>(i);
             mark->text = here;

@@ -19,6 +19,15 @@ void WideLayout::Add(eng::GameObject* widget, Place wide) {
     if (wide_) Apply(true);
 }
 
+void WideLayout::AddLike(eng::GameObject* widget, const eng::GameObject* model) {
+    for (const Entry& e : entries_)
+        if (model && e.widget.get() == model->transform()) {
+            const Place wide = e.wide;  // Add may grow entries_
+            Add(widget, wide);
+            return;
+        }
+}
+
 void WideLayout::SetLayout() {
     eng::RectTransform* rt = Self();
     if (!rt) return;

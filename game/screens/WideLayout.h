@@ -56,6 +56,9 @@ public:
 
     // Moves `widget` to `wide` while the page is wider than tall.
     void Add(eng::GameObject* widget, Place wide);
+    // Moves `widget` to the wide place of `model`, added before (a mark that
+    // stands where a button is hidden); nothing when `model` has none.
+    void AddLike(eng::GameObject* widget, const eng::GameObject* model);
 
     // Takes the wide or the tall places for the page's rect as it is now.
     void SetLayout() override;

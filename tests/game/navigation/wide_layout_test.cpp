@@ -34,6 +34,12 @@ TEST(WideLayout, FollowsTheWindowBothWays) {
     EXPECT_EQ(WideLayout::On(page), wide);  // one arrangement a page
     wide->Add(seat, WideLayout::At({0.27f, 0.5f}, {-264, -58}, 0.8f));
     wide->Add(board, {{0.5f, 0.0f}, {0.5f, 1.0f}, {0, -105}, Vec2{1250, -143}, 0.8f});
+    // A mark in the seat's place goes where the seat goes, and back to its own place.
+    eng::GameObject* mark = Panel(world, "Mark", page, {0.5f, 0.72f}, {0.5f, 0.72f}, {-330, 10}, {200, 60});
+    const eng::RectTransform* markRect = mark->transform()->asRect();
+    wide->AddLike(mark, seat);
+    eng::GameObject* stray = Panel(world, "Stray", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {7, 0}, {10, 10});
+    wide->AddLike(stray, page);  // the page has no wide place: the stray keeps its own
     world.Advance(0.1);
     world.Advance(0.1);
     EXPECT_FALSE(wide->wide());
@@ -49,6 +55,9 @@ TEST(WideLayout, FollowsTheWindowBothWays) {
     EXPECT_FLOAT_EQ(seatRect->sizeDelta.x, 300.0f);  // no size given: kept
     EXPECT_FLOAT_EQ(boardRect->anchorMax.y, 1.0f);
     EXPECT_FLOAT_EQ(boardRect->sizeDelta.x, 1250.0f);
+    EXPECT_FLOAT_EQ(markRect->anchoredPosition.x, -264.0f);
+    EXPECT_FLOAT_EQ(markRect->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(stray->transform()->asRect()->anchoredPosition.x, 7.0f);
 
     c->SetScreenSize({1080, 1920});
     world.Advance(0.1);
@@ -61,6 +70,8 @@ TEST(WideLayout, FollowsTheWindowBothWays) {
     EXPECT_FLOAT_EQ(boardRect->anchorMax.x, 1.0f);
     EXPECT_FLOAT_EQ(boardRect->sizeDelta.x, -60.0f);
     EXPECT_FLOAT_EQ(boardRect->anchoredPosition.y, -40.0f);
+    EXPECT_FLOAT_EQ(markRect->anchoredPosition.y, 10.0f);
+    EXPECT_FLOAT_EQ(markRect->localScale().x, 1.0f);
 }
 
 }  // namespace
