@@ -1,12 +1,16 @@
 // bench_render_game — frames per second of the real game scene in flight,
-// drawn through the SDL/OpenGL renderer at the high graphics level with every
-// effect of a run on at once: the world held at a high speed (the wind at its
-// strongest), a power-up glowing on the dragon all the time, a crystal sparkle
-// every few frames and an enemy blowing up every second, on top of what the
-// run itself spawns (rocks, borders, crystals, enemies and their shots).
+// drawn through the SDL/OpenGL renderer at the high graphics level (or the
+// medium one, --graphics 0) with every effect of a run on at once: the world
+// held at a high speed (the wind at its strongest), a power-up glowing on the
+// dragon all the time, a crystal sparkle every few frames and an enemy
+// blowing up every second, on top of what the run itself spawns (rocks,
+// borders, crystals, enemies and their shots).
 //
 //   bench_render_game [--frames N] [--window WxH] [--location 0|1|2] [--effects 0|1] [--screenshot FILE]
-//                     [--fixed-step 0|1] [--breakdown 0|1]
+//                     [--fixed-step 0|1] [--breakdown 0|1] [--graphics 0|1]
+//
+// --graphics picks the settings' graphics level: 1 High (the default), 0
+// Medium, the level the first start's frame-rate probe falls back to.
 //
 // --fixed-step 1 advances the game by 1/60 s a frame whatever the frame
 // took, so two builds fly the same run and their screenshots compare; the
@@ -136,7 +140,7 @@ double Median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 600, width = 540, height = 960, location = 0, effects = 1, fixedStep = 0, breakdown = 0;
+    int frames = 600, width = 540, height = 960, location = 0, effects = 1, fixedStep = 0, breakdown = 0, graphics = 1;
     std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
         else if (flag == "--screenshot") screenshot = value;
         else if (flag == "--fixed-step") fixedStep = std::atoi(value.c_str());
         else if (flag == "--breakdown") breakdown = std::atoi(value.c_str());
+        else if (flag == "--graphics") graphics = std::atoi(value.c_str()) != 0;
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
@@ -201,8 +206,8 @@ int main(int argc, char** argv) {
         auto step = [&](int count) {
             for (int i = 0; i < count; ++i, ++frame) {
                 HoldTheRun(world, frame, effects != 0);
-                // The high graphics level, whatever the start-up's probe chose; the renderer unpaced.
-                dl::SettingsScreen::ApplyGraphicsLevel(1);
+                // The chosen graphics level, whatever the start-up's probe chose; the renderer unpaced.
+                dl::SettingsScreen::ApplyGraphicsLevel(graphics);
                 g.quality.vSyncCount = 0;
                 g.quality.targetFrameRate = -1;
                 runFrame();
