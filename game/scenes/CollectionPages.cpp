@@ -24,6 +24,7 @@
 #include "game/progression/InventoryCrad.h"
 #include "game/scenes/CollectionKeys.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/screens/EmptyListNote.h"
 #include "game/screens/HatchReveal.h"
 #include "game/screens/Screens.h"
 #include "game/screens/UiKit.h"
@@ -39,7 +40,7 @@ using namespace dl::ui;
 
 enum Row : int {
     kEmpty = 35, kSecondPlace = 78, kThirdPlace = 80, kInformation = 82, kImprove = 83, kToSquad = 84, kHealth = 42,
-    kDamage = 55, kTake = 87, kPlay = 20, kSquad = 19, kIncubator = 21, kYourSquad = 33, kDragonEggs = 27,
+    kNoEggs = 303, kDamage = 55, kTake = 87, kPlay = 20, kSquad = 19, kIncubator = 21, kYourSquad = 33, kDragonEggs = 27,
     kOpen = 118, kRandom = 28,
 };
 
@@ -321,6 +322,7 @@ void BuildIncubator(eng::World& w, SceneParts& p, eng::GameObject* canvas, eng::
     grid->constraintCount = 5;
     grid->padding = {26, 26, 0, 0};  // five columns (948) in the middle of the page's backing
     eggs.EggContent = list->transform();
+    wide->AddLike(ui::EmptyListNote::Over(w, list, kNoEggs)->note.get(), list);
 
     // Buying eggs for crystals: one, or ten.
     for (int id = 1; id <= 2; ++id) {

@@ -38,6 +38,7 @@
 #include "game/screens/Screens.h"
 #include "game/screens/SplashScreen.h"
 #include "game/screens/UiKit.h"
+#include "game/screens/EmptyListNote.h"
 #include "game/screens/WideLayout.h"
 
 namespace dl {
@@ -56,7 +57,7 @@ enum Row : int {
     kClickToStart = 10, kFallen = 13, kRecord = 16, kShop = 18, kSquad = 19, kPlay = 20, kIncubator = 21,
     kRating = 22, kMagnets = 24, kRockets = 25, kX2 = 26, kEnergy = 30, kCrystals = 31, kOtherDragons = 32,
     kYourSquad = 33, kHealth = 42, kExit = 54, kMap = 100, kWasteland = 106, kGoForward = 109, kReachLevel10 = 110,
-    kReachLevel20 = 111, kLevel = 117,
+    kReachLevel20 = 111, kLevel = 117, kNoOtherDragons = 302,
 };
 
 // ---- in-run display -------------------------------------------------------------------
@@ -258,6 +259,7 @@ void BuildPages(eng::World& w, SceneParts& p, eng::GameObject* menu) {
     wide->Add(squadContent, ui::WideLayout::InLeftHalf({0, -95}, 0.8f));
     wide->Add(otherTitle->transform()->parent()->gameObject(), ui::WideLayout::InRightHalf({-40, 110}, 0.8f));
     wide->Add(others, ui::WideLayout::InRightHalf({0, -100}, 0.72f, eng::Vec2{1000, 492}));
+    wide->AddLike(ui::EmptyListNote::Over(w, others, kNoOtherDragons)->note.get(), others);
     p.inventory->SquadContent = squadContent->transform();
     p.inventory->OtherContent = others->transform();
     p.inventory->CardPrefab = CardWidgetTemplate();

@@ -117,6 +117,29 @@ TEST_F(Collection, ResumingFromThePauseKeepsAFrozenPromptFrozen) {
     EXPECT_TRUE(gm().mv1);
 }
 
+// An empty list says how to fill it: the other dragons' and the eggs'.
+TEST_F(Collection, AnEmptyListShowsItsNoteUntilItHasAnItem) {
+    EnterReturning();
+    for (std::size_t i = 1; i < record().cards.size(); ++i) record().cards[i].count = 0;
+    squad().Rebuild();
+    incubator().UpdateCards({});
+    Advance(0.1);
+    eng::GameObject* noDragons = world->Find("OtherContentEmpty");
+    eng::GameObject* noEggs = world->Find("EggContentEmpty");
+    ASSERT_NE(noDragons, nullptr);
+    ASSERT_NE(noEggs, nullptr);
+    EXPECT_TRUE(noDragons->activeSelf());
+    EXPECT_TRUE(noEggs->activeSelf());
+    EXPECT_NE(noDragons->GetComponent<eng::Text>()->text, "");
+
+    record().cards[3].count = 1;
+    squad().Rebuild();
+    incubator().UpdateCards({dl::EggInventory::EggGive(1)});
+    Advance(0.1);
+    EXPECT_FALSE(noDragons->activeSelf());
+    EXPECT_FALSE(noEggs->activeSelf());
+}
+
 TEST_F(Collection, UpgradeAtExactlyThePriceAndNeverBeyondTheMaximum) {
     EnterReturning();
     record().cards[0].count = 15;
