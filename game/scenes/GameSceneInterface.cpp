@@ -34,11 +34,11 @@
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/LobbyNav.h"
 #include "game/scenes/RunEndScreens.h"
+#include "game/screens/EmptyListNote.h"
 #include "game/screens/Icons.h"
 #include "game/screens/Screens.h"
 #include "game/screens/SplashScreen.h"
 #include "game/screens/UiKit.h"
-#include "game/screens/EmptyListNote.h"
 #include "game/screens/WideLayout.h"
 
 namespace dl {

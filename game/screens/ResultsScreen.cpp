@@ -13,7 +13,7 @@ namespace dl {
 namespace {
 using eng::Color;
 using namespace dl::ui;
-enum Text : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
+enum Row : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
 } // namespace
 
 ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
@@ -84,7 +84,7 @@ void ResultsScreen::Open() {
 void ResultsScreen::Arrange() {
     constexpr float kButtonsGap = 110, kButtonsHeight = 160, kFoot = 50;
     float y = 0;  // down from the window's top
-    for (const Row& row : rows_) {
+    for (const StackedRow& row : rows_) {
         if (!row.widget || !row.widget->activeSelf()) continue;
         y += row.gapAbove;
         auto* rt = static_cast<eng::RectTransform*>(row.widget->transform());
@@ -100,8 +100,10 @@ void ResultsScreen::Arrange() {
         rt->anchoredPosition = {0.0f, kFoot + kButtonsHeight * 0.5f};
         x = 0.73f;
     }
-    if (EndPanel) static_cast<eng::RectTransform*>(EndPanel->transform())->sizeDelta.y =
-        y + kButtonsGap + kButtonsHeight + kFoot;
+    if (EndPanel) {
+        auto* window = static_cast<eng::RectTransform*>(EndPanel->transform());
+        window->sizeDelta.y = y + kButtonsGap + kButtonsHeight + kFoot;
+    }
 }
 
 void ResultsScreen::Close() { Show(EndPanel, false); }

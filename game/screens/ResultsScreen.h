@@ -53,11 +53,11 @@ public:
     void Claim(bool ad);                       // what the buttons do
 
 private:
-    struct Row {
+    struct StackedRow {
         eng::Ref<eng::GameObject> widget;
         float gapAbove = 0.0f, height = 0.0f;
     };
-    std::vector<Row> rows_;                    // top to bottom
+    std::vector<StackedRow> rows_;                    // top to bottom
     std::vector<eng::Ref<eng::GameObject>> buttons_;
     void Arrange();
 };
