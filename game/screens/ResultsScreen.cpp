@@ -14,6 +14,10 @@ namespace {
 using eng::Color;
 using namespace dl::ui;
 enum Row : int { kRewardTitle = 17, kEggs = 27, kCrystals = 31, kPickUp = 37, kPickUpX2 = 38, kNewRecord = 39 };
+// The claim buttons stand at the window's foot, their tops kButtonsTop above
+// its bottom edge; the last row shown ends kButtonsGap above them.
+constexpr float kButtonHeight = 160, kButtonsTop = 210, kButtonsGap = 110;
+constexpr eng::Vec2 kButtonSize{400, kButtonHeight}, kButtonAt{0, kButtonsTop - kButtonHeight / 2};
 } // namespace
 
 ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng::GameObject* host,
@@ -48,11 +52,11 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     egg->SetActive(false);
     s->EggObj = egg;
 
-    eng::Button* plain = Btn(w, "ClaimReward(false)", end, "", {0.27f, 0.1f}, {0, 0}, {400, 160}, kAccentDark,
+    eng::Button* plain = Btn(w, "ClaimReward(false)", end, "", {0.27f, 0.0f}, kButtonAt, kButtonSize, kAccentDark,
                              [self] { if (self) self->Claim(false); });
     Bind(LabelOf(plain), kPickUp);
     LabelOf(plain)->fontSize = kTextBody;
-    eng::Button* x2 = Btn(w, "ClaimReward(true)", end, "", {0.73f, 0.1f}, {0, 0}, {400, 160}, kAccent,
+    eng::Button* x2 = Btn(w, "ClaimReward(true)", end, "", {0.73f, 0.0f}, kButtonAt, kButtonSize, kAccent,
                           [self] { if (self) self->Claim(true); });
     Bind(LabelOf(x2), kPickUpX2);
     LabelOf(x2)->fontSize = kTextBody;  // "Забрать x2" fits beside the ad mark
@@ -61,12 +65,10 @@ ResultsScreen* ResultsScreen::Build(eng::World& w, eng::GameObject* canvas, eng:
     Inset(LabelOf(x2), 100, 14);
     s->clainrew = end->AddComponent<eng::Animator>();
     s->EndPanel = end;
-    // The rows' heights are their widgets'; the gaps keep the full window
-    // (record, experience and egg shown) at its 1300 units.
-    s->rows_ = {{title->gameObject(), 36, 110}, {s->DistanceEndText->gameObject(), 44, 140},
-                {record->gameObject(), 12, 70},   {crystals, 58, 100},
-                {xp, 30, 100},                    {egg, 20, 260}};
-    s->buttons_ = {plain->gameObject(), x2->gameObject()};
+    // The gaps above the rows keep the full window (record, experience and
+    // egg shown) at its 1300 units.
+    s->rows_ = {{title->gameObject(), 36},   {s->DistanceEndText->gameObject(), 44}, {record->gameObject(), 12},
+                {crystals, 58},              {xp, 30},                               {egg, 20}};
     s->Arrange();
     if (stack)
         stack->Register(end, {"EndPanel", true, [self] {
@@ -82,28 +84,16 @@ void ResultsScreen::Open() {
 }
 
 void ResultsScreen::Arrange() {
-    constexpr float kButtonsGap = 110, kButtonsHeight = 160, kFoot = 50;
     float y = 0;  // down from the window's top
     for (const StackedRow& row : rows_) {
         if (!row.widget || !row.widget->activeSelf()) continue;
-        y += row.gapAbove;
         auto* rt = static_cast<eng::RectTransform*>(row.widget->transform());
+        y += row.gapAbove;
         rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
-        rt->anchoredPosition = {0.0f, -(y + row.height * 0.5f)};
-        y += row.height;
+        rt->anchoredPosition = {0.0f, -(y + rt->sizeDelta.y * 0.5f)};
+        y += rt->sizeDelta.y;
     }
-    float x = 0.27f;
-    for (const auto& button : buttons_) {
-        if (!button) continue;
-        auto* rt = static_cast<eng::RectTransform*>(button->transform());
-        rt->anchorMin = rt->anchorMax = {x, 0.0f};
-        rt->anchoredPosition = {0.0f, kFoot + kButtonsHeight * 0.5f};
-        x = 0.73f;
-    }
-    if (EndPanel) {
-        auto* window = static_cast<eng::RectTransform*>(EndPanel->transform());
-        window->sizeDelta.y = y + kButtonsGap + kButtonsHeight + kFoot;
-    }
+    if (EndPanel) static_cast<eng::RectTransform*>(EndPanel->transform())->sizeDelta.y = y + kButtonsGap + kButtonsTop;
 }
 
 void ResultsScreen::Close() { Show(EndPanel, false); }

@@ -55,10 +55,9 @@ public:
 private:
     struct StackedRow {
         eng::Ref<eng::GameObject> widget;
-        float gapAbove = 0.0f, height = 0.0f;
+        float gapAbove = 0.0f;
     };
-    std::vector<StackedRow> rows_;                    // top to bottom
-    std::vector<eng::Ref<eng::GameObject>> buttons_;
+    std::vector<StackedRow> rows_;  // top to bottom, each as tall as its widget
     void Arrange();
 };
 
