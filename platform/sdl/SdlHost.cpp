@@ -87,6 +87,7 @@ private:
     void OpenAudio();
     // The composed frame, RGBA rows top to bottom.
     std::vector<std::uint8_t> ReadFrame() const;
+    void ShowComposedFrame();
     void UpdateDrawableSize();
     int PointerIdForFinger(SDL_FingerID finger);
     eng::Vec2 ToPixels(float x, float y) const { return {x * pixelRatioX_, y * pixelRatioY_}; }
@@ -111,6 +112,8 @@ private:
     eng::World* rendered_ = nullptr;  // the world of the last frame composed, while attached
     bool mouseHeld_ = false;
     int swapInterval_ = -1;
+    bool composed_ = false;     // this frame drew into the back buffer
+    bool swapPending_ = false;  // the last frame is composed and sent, not yet shown
     Uint64 lastFrame_ = 0;
     Uint64 nextDeadline_ = 0;
     std::unordered_map<SDL_FingerID, int> fingers_;
@@ -323,6 +326,7 @@ void SdlHost::PumpEvents(eng::World& world) {
 // drawn into it scaled, the UI over that. What reads the frame back
 // (screenshots, the layout probe) reads that buffer before it is swapped.
 void SdlHost::Render(eng::World& world) {
+    ShowComposedFrame();
     eng::Graphics& g = eng::Services::graphics();
     stats_ = {};
     int tw = 1, th = 1;
@@ -351,6 +355,18 @@ void SdlHost::Render(eng::World& world) {
     ui_->Draw(world, g, scene_->textures(), drawableW_, drawableH_);
     stats_.uiQuads = ui_->lastQuadCount();
     rendered_ = &world;
+    composed_ = true;
+}
+
+// The swap waits for the rasteriser to finish the frame. It is put off
+// until the next frame starts drawing, so that the next frame's update runs
+// on this thread while Mesa's software rasteriser still fills this one
+// instead of after it; a frame with nothing to draw shows the last one at
+// its end.
+void SdlHost::ShowComposedFrame() {
+    if (!swapPending_) return;
+    swapPending_ = false;
+    SDL_GL_SwapWindow(window_);
 }
 
 void SdlHost::Present() {
@@ -360,7 +376,13 @@ void SdlHost::Present() {
         SDL_GL_SetSwapInterval(interval);
         swapInterval_ = interval;
     }
-    SDL_GL_SwapWindow(window_);
+    if (composed_) {
+        glFlush();  // the rasteriser starts on it now
+        composed_ = false;
+        swapPending_ = true;
+    } else {
+        ShowComposedFrame();
+    }
     // With vsync off, a target frame rate is kept by sleeping to the next deadline.
     if (interval == 0 && q.targetFrameRate > 0) {
         const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -426,7 +448,7 @@ bool SdlHost::Screenshot(const std::string& path, std::string* error) {
         if (error) *error = "no frame has been rendered yet";
         return false;
     }
-    // The swap left the back buffer undefined: the same world state is
+    // A swap leaves the back buffer undefined: the same world state is
     // composed again (the frame as shown) and read before any swap.
     Render(*rendered_);
     const int w = drawableW_, h = drawableH_;

@@ -24,7 +24,9 @@
 //   AudioMixer::Mix. With no audio device the host logs one line and runs
 //   silently.
 // - Pacing: quality.vSyncCount sets the swap interval; with vsync off and
-//   quality.targetFrameRate > 0 the host sleeps to that rate.
+//   quality.targetFrameRate > 0 the host sleeps to that rate. Present()
+//   sends the frame and the swap comes when the next frame starts drawing,
+//   so the next update runs while the rasteriser still fills this one.
 // - Screenshot(): the last frame (scene and UI) while the world is
 //   attached: composed again from the same state and read back from the
 //   back buffer before any swap, which the drivers keep whole also for a
