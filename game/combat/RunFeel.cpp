@@ -44,14 +44,13 @@ void RunFeel::React(const RunEvent& e) {
 void RunFeel::Update() {
     const float dt = eng::Time::unscaledDeltaTime();
     sinceCrystal_ += dt;
-    if (eng::Transform* t = counter) {
-        pulse = std::max(0.0f, pulse - dt);
-        // Up fast, down slowly; a chain of crystals swells a little more each (to twice).
-        const float k = pulse / kPulseSeconds;
-        const float grow = kPulseScale * (1.0f + 0.15f * static_cast<float>(std::min(chain - 1, 6)));
-        const float s = 1.0f + grow * (k > 0.75f ? (1.0f - k) * 4.0f : k / 0.75f);
-        t->SetLocalScale({s, s, 1.0f});
-    }
+    pulse = std::max(0.0f, pulse - dt);
+    // Up fast, down slowly; a chain of crystals swells a little more each (to twice).
+    const float k = pulse / kPulseSeconds;
+    const float grow = kPulseScale * (1.0f + 0.15f * static_cast<float>(std::min(chain - 1, 6)));
+    const float s = 1.0f + grow * (k > 0.75f ? (1.0f - k) * 4.0f : k / 0.75f);
+    for (const auto& part : pulsing)
+        if (eng::Transform* t = part) t->SetLocalScale({s, s, 1.0f});
     flash = std::max(0.0f, flash - dt);
     if (eng::CanvasGroup* f = hitFlash) {
         f->alpha = flash / kFlashSeconds;

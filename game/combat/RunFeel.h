@@ -8,7 +8,7 @@
 // bar blinks through its last two seconds.
 //
 //   auto* feel = control->AddComponent<dl::RunFeel>();
-//   feel->counter = crystalPanel->transform();   feel->hitFlash = edgeFrame;
+//   feel->counter = crystalPanel->transform();   feel->pulsing = {icon, number};   feel->hitFlash = edgeFrame;
 //   feel->healthTrail = trailBar;  feel->healthBar = pc->sliderHealth;  feel->playerController = pc;
 //
 // All of it runs on the real clock (a frozen prompt or the pause stops the
@@ -29,7 +29,10 @@ class PlayerController;
 
 class RunFeel : public eng::Component {
 public:
-    eng::Ref<eng::Transform> counter;       // the crystal counter's panel: pulses
+    eng::Ref<eng::Transform> counter;       // the crystal counter's panel: shown at the first crystal
+    // What pulses, each about its own centre: the counter's icon and number,
+    // which swell inside the panel rather than the panel over its neighbours.
+    std::vector<eng::Ref<eng::Transform>> pulsing;
     eng::Ref<eng::CanvasGroup> hitFlash;    // the red frame at the screen's edges
     eng::Ref<eng::Slider> healthTrail;      // the pale bar behind the health bar
     eng::Ref<eng::Slider> healthBar;        // the health bar (the trail takes its scale)

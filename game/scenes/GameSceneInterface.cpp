@@ -89,7 +89,8 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     // Below the pause button, which would cover the count at the top edge.
     eng::GameObject* crystals = Panel(w, "RunCrystals", control, {0, 1}, {0, 1}, {170, -210}, {300, 90}, kPanelColor);
     EnsureIcons();
-    Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {64, 64}, Color::white)->sprite = kIconCrystal;
+    eng::Image* crystalIcon = Picture(w, "CrystalIcon", crystals, {0, 0.5f}, {50, 0}, {64, 64}, Color::white);
+    crystalIcon->sprite = kIconCrystal;
     pc.Dimondt = Label(w, "Dimondt", crystals, "0", {0.5f, 0.5f}, {30, 0}, {200, 80}, 52, Color::white);
 
     eng::GameObject* health = Panel(w, "RunHealth", control, {1, 1}, {1, 1}, {-210, -80}, {380, 90}, kPanelColor);
@@ -148,6 +149,7 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     flash->SetActive(false);
     auto* feel = control->AddComponent<RunFeel>();
     feel->counter = crystals->transform();
+    feel->pulsing = {eng::Ref<eng::Transform>(crystalIcon->transform()), eng::Ref<eng::Transform>(pc.Dimondt->transform())};
     feel->hitFlash = flashGroup;
     feel->healthTrail = trail;
     feel->healthBar = pc.sliderHealth;

@@ -12,6 +12,7 @@ class Feel : public CombatWorld {
 protected:
     dl::RunFeel* feel = nullptr;
     eng::Transform* counter = nullptr;
+    eng::Transform* number = nullptr;
     eng::CanvasGroup* flash = nullptr;
     eng::Slider* trail = nullptr;
     eng::Slider* bar = nullptr;
@@ -19,12 +20,14 @@ protected:
     void SetUp() override {
         CombatWorld::SetUp();
         counter = world.CreateObject("Counter")->transform();
+        number = world.CreateObject("Number", counter)->transform();
         flash = world.CreateObject("Flash")->AddComponent<eng::CanvasGroup>();
         trail = world.CreateObject("Trail")->AddComponent<eng::Slider>();
         bar = world.CreateObject("Bar")->AddComponent<eng::Slider>();
         bar->maxValue = 100.0f;
         feel = world.CreateObject("Feel")->AddComponent<dl::RunFeel>();
         feel->counter = counter;
+        feel->pulsing = {eng::Ref<eng::Transform>(number)};
         feel->hitFlash = flash;
         feel->healthTrail = trail;
         feel->healthBar = bar;
@@ -32,7 +35,7 @@ protected:
         gm->HealthDragon = 100.0f;
         world.Frames(1);
     }
-    float Scale() const { return counter->localScale().x; }
+    float Scale() const { return number->localScale().x; }
     float PeakAfterCrystal() {
         dl::RunEvents::Emit({dl::RunEventKind::CrystalPicked});
         float peak = 0.0f;
@@ -51,6 +54,7 @@ TEST_F(Feel, TheCrystalCounterPulsesMoreForAChainAndSettles) {
     EXPECT_GT(lone, 1.1f);
     const float second = PeakAfterCrystal();  // within the chain time of the first
     EXPECT_GT(second, lone);
+    EXPECT_FLOAT_EQ(counter->localScale().x, 1.0f) << "the number swells inside its panel, not the panel over its neighbours";
     world.Advance(1.0, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
     EXPECT_LT(PeakAfterCrystal(), second) << "a crystal after a pause starts a new chain";
