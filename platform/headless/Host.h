@@ -13,9 +13,10 @@
 // RunFrame(world) is the whole frame: PumpEvents(world) (window, input and
 // resize events become World::PostInput events), BeginFrame(),
 // world.Frame(FrameTime()) — whose render hook calls Render(world) — then
-// Present() (the frame sent to the window, or in headless nothing) and the frame pacing (target
-// frame rate, vsync). FrameTime() is the real time since the previous frame
-// for a window and a fixed step (1/60 s by default) for headless.
+// Present() (the frame sent to the window, or in headless nothing) and the
+// frame pacing (target frame rate, vsync). FrameTime() is the real time since
+// the previous frame for a window and a fixed step (1/60 s by default) for
+// headless.
 #include <cstdint>
 #include <memory>
 #include <string>
