@@ -26,7 +26,8 @@ struct QualityPreset {
     int antiAliasing = 0;  // MSAA samples: 0, 2, 4 or 8
     int vSyncCount = 0;    // 0 off, 1 every display refresh
     float shadowDistance = 50.0f;  // shadows are drawn this far ahead of the camera
-    int shadowResolution = 1024;   // shadow map texels per side
+    int shadowResolution = 1024;   // shadow map texels across 1.5 x shadowDistance (its most), the map
+                                   // itself only as large as the view's part of that
 };
 
 class QualitySettings {

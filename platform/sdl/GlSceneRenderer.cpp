@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
@@ -306,17 +307,59 @@ void GlSceneRenderer::DrawSky(const eng::RenderList& list, const eng::RenderSett
     if (culling) glEnable(GL_CULL_FACE);
 }
 
-// The sun's depth from above: an orthographic box of shadowDistance around
-// the stretch of world ahead of the camera, snapped to whole texels so that
-// shadow edges do not crawl as the camera moves.
+// The sun's depth from above, in an orthographic box over what the camera
+// sees out to shadowDistance: its frustum to that distance, seen from the
+// sun. A caster outside the view still lands in the box where its shadow
+// falls, and the box reaches far toward the sun. The texels are as big as a
+// square map of shadowResolution over 1.5 shadowDistance would make them, and
+// the box is snapped to whole texels so that shadow edges do not crawl as the
+// camera moves; the map is only as large as the box, which spares a software
+// rasteriser most of a square map's texels.
 void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
     shadowsThisFrame_ = false;
     if (!list.sun.shadows || list.opaque.empty()) return;
-    const int size = std::clamp(list.sun.shadowResolution, 256, 4096);
-    if (size != shadowSize_) {
+    const float reach = std::max(list.sun.shadowDistance, 1.0f);
+    const int resolution = std::clamp(list.sun.shadowResolution, 256, 4096);
+    const float texel = 1.5f * reach / static_cast<float>(resolution);
+    const glm::vec3 dir = list.sun.direction;
+    const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 sunTurn = glm::lookAt(glm::vec3(0.0f), dir, up);
+
+    // The frustum's corners at the near plane and at `reach` along the view,
+    // in the sun's frame.
+    const eng::CameraData& cam = list.camera;
+    const glm::mat4 toWorld = glm::inverse(cam.projection * cam.view);
+    const glm::vec3 forward = glm::normalize(glm::vec3(cam.cameraToWorld[2]));
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f}) {
+            const glm::vec4 n = toWorld * glm::vec4(x, y, -1.0f, 1.0f), f = toWorld * glm::vec4(x, y, 1.0f, 1.0f);
+            const glm::vec3 nearPoint = glm::vec3(n) / n.w, farPoint = glm::vec3(f) / f.w;
+            const float nearDepth = glm::dot(nearPoint - cam.position, forward);
+            const float farDepth = glm::dot(farPoint - cam.position, forward);
+            const float t = farDepth > nearDepth ? std::clamp((reach - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f)
+                                                 : 1.0f;
+            for (const glm::vec3& p : {nearPoint, glm::mix(nearPoint, farPoint, t)}) {
+                const glm::vec3 q = glm::vec3(sunTurn * glm::vec4(p, 1.0f));
+                lo = glm::min(lo, q);
+                hi = glm::max(hi, q);
+            }
+        }
+    // Whole texels, in steps of 64 so that a turning camera seldom changes the
+    // map's size, and never more than the square map would have.
+    auto texels = [&](float span) {
+        const int n = (static_cast<int>(std::ceil(span / texel)) + 2 + 63) / 64 * 64;
+        return std::clamp(n, 64, resolution);
+    };
+    const int width = texels(hi.x - lo.x), height = texels(hi.y - lo.y);
+    const glm::vec2 half(0.5f * texel * static_cast<float>(width), 0.5f * texel * static_cast<float>(height));
+    const glm::vec2 mid(std::round(0.5f * (lo.x + hi.x) / texel) * texel, std::round(0.5f * (lo.y + hi.y) / texel) * texel);
+
+    if (width != shadowSize_.x || height != shadowSize_.y) {
         if (!shadowMap_) glGenTextures(1, &shadowMap_);
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Outside the map the border's depth 1 compares as lit, without a test in the shader.
@@ -331,33 +374,22 @@ void GlSceneRenderer::DrawShadowMap(const eng::RenderList& list) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            eng::Log::Warning("shadow map unavailable; drawing without shadows");
-            shadowSize_ = -1;
-            return;
-        }
-        shadowSize_ = size;
+        shadowSize_ = {width, height};
+        shadowMapComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!shadowMapComplete_) eng::Log::Warning("shadow map unavailable; drawing without shadows");
     }
-    if (shadowSize_ <= 0) return;
+    if (!shadowMapComplete_) return;
 
-    const float reach = std::max(list.sun.shadowDistance, 1.0f);
-    const glm::vec3 forward = glm::normalize(glm::vec3(list.camera.cameraToWorld[2]));
-    glm::vec3 center = list.camera.position + forward * (reach * 0.5f);
-    const glm::vec3 dir = list.sun.direction;
-    const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const float radius = reach * 0.75f;  // covers the box's diagonal spread
-    glm::mat4 view = glm::lookAt(center - dir * (reach * 2.0f), center, up);
-    const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
-    glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
-    view = glm::translate(glm::mat4(1.0f), glm::vec3(std::round(origin.x / texel) * texel - origin.x,
-                                                     std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
-           view;
-    const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, reach * 4.0f);
+    // The eye twice `reach` toward the sun from the box's middle, so that
+    // casters that far up the sun's rays still cast.
+    const float eyeZ = 0.5f * (lo.z + hi.z) + 2.0f * reach;
+    const glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(-mid.x, -mid.y, -eyeZ)) * sunTurn;
+    const glm::mat4 projection = glm::ortho(-half.x, half.x, -half.y, half.y, 0.1f, reach * 4.0f);
     lightViewProj_ = projection * view;
-    shadowRadius_ = radius;
+    shadowHalf_ = half;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
+    glViewport(0, 0, shadowSize_.x, shadowSize_.y);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -406,8 +438,8 @@ const std::vector<eng::MeshDraw>& GlSceneRenderer::FrontToBack(const eng::Render
 
 bool GlSceneRenderer::OutsideShadowMap(const eng::MeshDraw& d, const GlMesh& gm) const {
     const glm::vec3 at = glm::vec3(lightViewProj_ * d.model * glm::vec4(gm.center, 1.0f));
-    const float reachOut = 1.0f + gm.radius * LargestScale(d.model) / shadowRadius_;
-    return std::fabs(at.x) > reachOut || std::fabs(at.y) > reachOut;
+    const float radius = gm.radius * LargestScale(d.model);
+    return std::fabs(at.x) > 1.0f + radius / shadowHalf_.x || std::fabs(at.y) > 1.0f + radius / shadowHalf_.y;
 }
 
 void GlSceneRenderer::DrawMeshes(const std::vector<eng::MeshDraw>& draws, const eng::RenderList& list,

@@ -102,10 +102,11 @@ private:
     float overlayTime_ = 0.0f;
     GlProgram copy_, shadow_;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
-    int shadowSize_ = 0;
+    glm::ivec2 shadowSize_{0};       // texels of the map as allocated
+    bool shadowMapComplete_ = false;
     bool shadowsThisFrame_ = false;
     glm::mat4 lightViewProj_{1.0f};
-    float shadowRadius_ = 1.0f;  // the half width of the sun's box
+    glm::vec2 shadowHalf_{1.0f};     // the half width and height of the sun's box
     struct Custom {
         std::unique_ptr<GlProgram> program;
         std::string source;

@@ -336,32 +336,42 @@ TEST_F(SdlRenderTest, MouseTouchAndKeysBecomeInputEvents) {
 }
 
 TEST_F(SdlRenderTest, TheSunCastsShadowsWhenThePresetHasThem) {
-    // A floating box over a white floor, the sun straight down, the camera
-    // looking at the spot under the box from the front.
-    eng::World scene;
-    host_->Detach(world_);
-    host_->Attach(scene);
-    OverheadSunScene(scene);
-    for (auto [size, y] : {std::pair{Vec3(20, 0.2f, 20), 0.0f}, std::pair{Vec3(2, 2, 2), 3.0f}}) {
-        auto* o = scene.CreateObject("Block");
-        o->transform()->SetPosition({0, y, 0});
-        o->AddComponent<eng::MeshRenderer>()->mesh = std::make_shared<eng::Mesh>(dl::content::MakeBox(size, Color::white));
+    // A box over a white floor, the camera looking at the spot under it from
+    // the front. The sun straight down over a box in view; then slanted, over
+    // a box out of the camera's sight (behind its upper edge) whose shadow
+    // falls on the same spot.
+    struct Case {
+        const char* what;
+        eng::Quat sun;
+        Vec3 box;
+    };
+    for (const Case& c : {Case{"a box in view", eng::Euler(90, 0, 0), {0, 3, 0}},
+                          Case{"a box out of sight", eng::Euler(74.05f, 180, 0), {0, 14, 4}}}) {
+        eng::World scene;
+        host_->Detach(world_);
+        host_->Attach(scene);
+        OverheadSunScene(scene)->transform()->SetRotation(c.sun);
+        for (auto [size, at] : {std::pair{Vec3(20, 0.2f, 20), Vec3(0)}, std::pair{Vec3(2, 2, 2), c.box}}) {
+            auto* o = scene.CreateObject("Block");
+            o->transform()->SetPosition(at);
+            o->AddComponent<eng::MeshRenderer>()->mesh = std::make_shared<eng::Mesh>(dl::content::MakeBox(size, Color::white));
+        }
+        int brightness[2] = {};
+        for (int preset : {0, 1}) {  // "High" has shadows, "Medium" not
+            eng::Services::graphics().quality.SetQualityLevel(preset);
+            host_->Run(scene, 2);
+            const std::string file = TempFile("dl_shadow");
+            std::string error;
+            ASSERT_TRUE(host_->Screenshot(file, &error)) << error;
+            PngStats s = ReadPngStats(file, {"255,465,30,30"});  // the floor under the box, mid-screen
+            fs::remove(file);
+            ASSERT_TRUE(s.ok) << s.error;
+            brightness[preset] = s.regions[0];
+        }
+        EXPECT_LT(brightness[0], brightness[1] * 0.7) << c.what << ": " << brightness[0] << " vs " << brightness[1];
+        host_->Detach(scene);
+        host_->Attach(world_);
     }
-    int brightness[2] = {};
-    for (int preset : {0, 1}) {  // "High" has shadows, "Medium" not
-        eng::Services::graphics().quality.SetQualityLevel(preset);
-        host_->Run(scene, 2);
-        const std::string file = TempFile("dl_shadow");
-        std::string error;
-        ASSERT_TRUE(host_->Screenshot(file, &error)) << error;
-        PngStats s = ReadPngStats(file, {"255,465,30,30"});  // the floor under the box, mid-screen
-        fs::remove(file);
-        ASSERT_TRUE(s.ok) << s.error;
-        brightness[preset] = s.regions[0];
-    }
-    EXPECT_LT(brightness[0], brightness[1] * 0.7) << brightness[0] << " vs " << brightness[1];
-    host_->Detach(scene);
-    host_->Attach(world_);
 }
 
 // Point lights are drawn by other shader variants with and without shadows:
