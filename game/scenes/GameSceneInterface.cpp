@@ -149,7 +149,7 @@ void BuildFlightControls(eng::World& w, SceneParts& p, eng::GameObject* canvas) 
     flash->SetActive(false);
     auto* feel = control->AddComponent<RunFeel>();
     feel->counter = crystals->transform();
-    feel->pulsing = {eng::Ref<eng::Transform>(crystalIcon->transform()), eng::Ref<eng::Transform>(pc.Dimondt->transform())};
+    feel->pulsing = {crystalIcon->transform(), pc.Dimondt->transform()};
     feel->hitFlash = flashGroup;
     feel->healthTrail = trail;
     feel->healthBar = pc.sliderHealth;

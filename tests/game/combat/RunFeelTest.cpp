@@ -27,7 +27,7 @@ protected:
         bar->maxValue = 100.0f;
         feel = world.CreateObject("Feel")->AddComponent<dl::RunFeel>();
         feel->counter = counter;
-        feel->pulsing = {eng::Ref<eng::Transform>(number)};
+        feel->pulsing = {number};
         feel->hitFlash = flash;
         feel->healthTrail = trail;
         feel->healthBar = bar;
