@@ -7,10 +7,13 @@
 // borders, crystals, enemies and their shots).
 //
 //   bench_render_game [--frames N] [--window WxH] [--location 0|1|2] [--effects 0|1] [--screenshot FILE]
-//                     [--fixed-step 0|1] [--breakdown 0|1] [--graphics 0|1]
+//                     [--fixed-step 0|1] [--breakdown 0|1] [--graphics 0|1] [--lighting 0|1]
 //
 // --graphics picks the settings' graphics level: 1 High (the default), 0
 // Medium, the level the first start's frame-rate probe falls back to.
+//
+// --lighting 0 flies with the lighting effects left out (the sun's shadows,
+// the fog pass, the sky, the point lights): the plain scene's rate.
 //
 // --fixed-step 1 advances the game by 1/60 s a frame whatever the frame
 // took, so two builds fly the same run and their screenshots compare; the
@@ -18,11 +21,13 @@
 //
 // --breakdown 1 measures instead what each stage of the frame costs (the
 // sun's shadows and, of them, the receivers' lookups; the fog pass, the
-// sky, the point lights): the frames take
-// turns leaving stages out, each timed from an idle renderer to a finished
-// frame, and a stage's cost is the difference of the medians. Turns within
-// one process cancel the drift of a busy or throttled machine, which moves
-// separate runs by far more than these differences.
+// sky, the point lights, the particles, the sprites, the interface): the
+// frames take turns leaving stages out, each timed from an idle renderer to
+// a finished frame, and a stage's cost is the difference of the medians.
+// Turns within one process cancel the drift of a busy or throttled machine,
+// which moves separate runs by far more than these differences. Last comes
+// the whole frame without any of the high level's lighting effects (shadows,
+// fog pass, sky, point lights): what is left to the plain scene.
 //
 // Prints the host, then the rate and the CPU each busy thread took (RateReport.h).
 // Run it through run.sh --game, which provides the Xvfb display and Mesa's llvmpipe.
@@ -44,8 +49,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/combat/PlayerController.h"
 #include "game/director/GameMeneger.h"
@@ -111,14 +119,30 @@ void SetPointLights(eng::World& w, bool on) {
     for (eng::Light* l : w.FindObjectsOfType<eng::Light>(true))
         if (l->type == eng::LightType::Point) l->enabled = on;
 }
+void SetParticles(eng::World& w, bool on) {
+    for (eng::ParticleSystem* p : w.FindObjectsOfType<eng::ParticleSystem>(true)) p->enabled = on;
+}
+void SetSprites(eng::World& w, bool on) {
+    for (eng::SpriteRenderer* s : w.FindObjectsOfType<eng::SpriteRenderer>(true)) s->enabled = on;
+}
+void SetInterface(eng::World& w, bool on) {
+    for (eng::Canvas* c : w.FindObjectsOfType<eng::Canvas>(true)) c->enabled = on;
+}
 using Switch = void (*)(eng::World&, bool);
+
+const std::vector<Switch>& LightingEffects() {
+    static const std::vector<Switch> effects = {SetSunShadows, SetFogPass, SetSky, SetPointLights};
+    return effects;
+}
 
 // A stage's cost: the frame with `base` off, less the frame with the stage
 // off as well. The sky is weighed with the fog pass off, because the fog is
-// folded into the draws only over a sky.
+// folded into the draws only over a sky. A whole frame (`whole`) is the
+// frame with `off` off, not a difference.
 struct Stage {
     const char* name;
     std::vector<Switch> base, off;
+    bool whole = false;
 };
 
 const std::vector<Stage>& Stages() {
@@ -128,6 +152,10 @@ const std::vector<Stage>& Stages() {
         {"fog pass", {}, {SetFogPass}},
         {"sky", {SetFogPass}, {SetFogPass, SetSky}},
         {"point lights", {}, {SetPointLights}},
+        {"particles", {}, {SetParticles}},
+        {"sprites", {}, {SetSprites}},
+        {"interface", {}, {SetInterface}},
+        {"plain scene", {}, LightingEffects(), true},
     };
     return stages;
 }
@@ -140,7 +168,8 @@ double Median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 600, width = 540, height = 960, location = 0, effects = 1, fixedStep = 0, breakdown = 0, graphics = 1;
+    int frames = 600, width = 540, height = 960, location = 0, effects = 1, fixedStep = 0, breakdown = 0, graphics = 1,
+        lighting = 1;
     std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
@@ -152,6 +181,7 @@ int main(int argc, char** argv) {
         else if (flag == "--fixed-step") fixedStep = std::atoi(value.c_str());
         else if (flag == "--breakdown") breakdown = std::atoi(value.c_str());
         else if (flag == "--graphics") graphics = std::atoi(value.c_str()) != 0;
+        else if (flag == "--lighting") lighting = std::atoi(value.c_str());
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
@@ -242,9 +272,14 @@ int main(int argc, char** argv) {
                         "renderer to a finished frame:\n  %-14s %6.2f ms\n",
                         host->width(), host->height(), host->lastFrame().targetWidth, host->lastFrame().targetHeight,
                         frames / static_cast<int>(configs.size()), "whole frame", Median(ms[0]));
-            for (std::size_t k = 0; k < pairs.size(); ++k)
-                std::printf("  %-14s %6.2f ms\n", Stages()[k].name, Median(ms[pairs[k].first]) - Median(ms[pairs[k].second]));
+            for (std::size_t k = 0; k < pairs.size(); ++k) {
+                const double second = Median(ms[pairs[k].second]);
+                const double cost = Stages()[k].whole ? second : Median(ms[pairs[k].first]) - second;
+                std::printf("  %-14s %6.2f ms\n", Stages()[k].name, cost);
+            }
         } else {
+            if (!lighting)
+                for (Switch s : LightingEffects()) s(world, false);
             const benchrender::RateTimer timer;
             step(frames);
             timer.Print(frames, *host, g);
